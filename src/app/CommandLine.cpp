@@ -1,0 +1,111 @@
+// Parsing and checking the command line.
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+#include "engine/Clock.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // Flags that take a value accept "--flag VALUE" and "--flag=VALUE".
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) {
+                return inlineValue;
+            }
+            if (i + 1 < args.size()) {
+                return args[++i];
+            }
+            result.error = name + " needs a value (see --help)";
+            return std::nullopt;
+        };
+        auto noValue = [&]() {
+            if (inlineValue) {
+                result.error = name + " takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!noValue()) return result;
+            o.help = true;
+        } else if (name == "--version") {
+            if (!noValue()) return result;
+            o.version = true;
+        } else if (name == "--headless") {
+            if (!noValue()) return result;
+            o.headless = true;
+        } else if (name == "--reset-data") {
+            if (!noValue()) return result;
+            o.resetData = true;
+        } else if (name == "--data-dir") {
+            const auto v = value();
+            if (!v) return result;
+            if (v->empty()) {
+                result.error = "--data-dir needs a folder";
+                return result;
+            }
+            o.dataDir = *v;
+        } else if (name == "--now") {
+            const auto v = value();
+            if (!v) return result;
+            if (!engine::ParseLocalDateTime(*v)) {
+                result.error = "--now takes a local date and time as YYYY-MM-DDTHH:MM, not '" + *v + "'";
+                return result;
+            }
+            o.now = *v;
+        } else if (name == "--seed") {
+            const auto v = value();
+            if (!v) return result;
+            std::uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size()) {
+                result.error = "--seed takes a whole number from 0 to 18446744073709551615, not '" + *v + "'";
+                return result;
+            }
+            o.seed = seed;
+        } else {
+            result.error = "unknown option '" + arg + "' (see --help)";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string HelpText() {
+    return "Usage: armory [options]\n"
+           "\n"
+           "Armory is a gun-handling simulator with a shooting range.\n"
+           "\n"
+           "Options:\n"
+           "  --help                 show this help and exit\n"
+           "  --version              show the version and exit\n"
+           "  --headless             run without a window\n"
+           "  --data-dir DIR         keep the player's data in DIR\n"
+           "                         (default: $XDG_DATA_HOME/armory or ~/.local/share/armory)\n"
+           "  --now YYYY-MM-DDTHH:MM the local date and time the game sees at start;\n"
+           "                         also makes the clock step a fixed 1/60 s a frame\n"
+           "  --seed N               seed of the game's random streams\n"
+           "  --reset-data           move the data folder aside to armory.old-<time> and start fresh\n";
+}
+
+std::string VersionText() { return std::string("armory ") + kVersion + "\n"; }
+
+}  // namespace app

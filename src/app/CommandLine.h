@@ -1,0 +1,30 @@
+// The command line of `armory`: what each flag means and how a bad one is reported.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool resetData = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM", local time
+    std::optional<std::uint64_t> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+[[nodiscard]] ParseResult ParseCommandLine(const std::vector<std::string>& args);
+[[nodiscard]] std::string HelpText();
+[[nodiscard]] std::string VersionText();
+
+}  // namespace app

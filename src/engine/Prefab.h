@@ -1,0 +1,36 @@
+// A template: a named builder that makes a fresh object tree. Instantiating runs the builder
+// inside a build, so every component of the tree is wired before any of them is created.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+class Prefab {
+public:
+    using Builder = std::function<void(SceneObject& root)>;
+
+    Prefab() = default;
+    Prefab(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    [[nodiscard]] bool IsEmpty() const { return !builder_; }
+
+    // A new tree under `parent` (a root when null), at the given local placement, active.
+    SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+    // The same, placed at a world position and rotation before anything is created.
+    SceneObject& Instantiate(Scene& scene, Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
+
+private:
+    std::string name_;
+    Builder builder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+// Creation, start, update and destruction of components in the engine's fixed order.
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+Scene::~Scene() {
+    // The runtime tears the scene down with hooks before this; whatever is left goes quietly.
+    for (auto& object : objects_) {
+        for (auto& c : object->components_) {
+            c->life_->alive = false;
+        }
+        object->life_->alive = false;
+    }
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *objects_.back();
+    roots_.push_back(&object.transform_);
+    if (parent != nullptr) {
+        object.transform_.SetParent(parent, false);
+    }
+    return object;
+}
+
+void Scene::Register(Component& component) {
+    components_.push_back(&component);
+    if (buildDepth_ > 0) {
+        awaitingBuild_.push_back(&component);
+        return;
+    }
+    if (component.object().ActiveInHierarchy()) {
+        Enable(component);
+    }
+}
+
+void Scene::EndBuild() {
+    if (--buildDepth_ > 0) {
+        return;
+    }
+    // Components added by the hooks below join this same pass: keep the build open meanwhile.
+    ++buildDepth_;
+    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+        Component* c = awaitingBuild_[i];
+        if (!c->destroyed_ && c->object().ActiveInHierarchy()) {
+            Create(*c);
+        }
+    }
+    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+        Component* c = awaitingBuild_[i];
+        if (!c->destroyed_ && c->created_ && !c->enabled_ && c->object().ActiveInHierarchy()) {
+            c->enabled_ = true;
+            c->OnEnable();
+        }
+    }
+    awaitingBuild_.clear();
+    --buildDepth_;
+}
+
+void Scene::Create(Component& c) {
+    if (c.created_ || c.destroyed_) {
+        return;
+    }
+    c.created_ = true;
+    pendingStart_.push_back(&c);
+    c.OnCreate();
+}
+
+void Scene::Enable(Component& c) {
+    if (c.destroyed_ || (buildDepth_ > 0 && std::find(awaitingBuild_.begin(), awaitingBuild_.end(), &c) != awaitingBuild_.end())) {
+        return;
+    }
+    Create(c);
+    if (!c.enabled_ && c.object().ActiveInHierarchy()) {
+        c.enabled_ = true;
+        c.OnEnable();
+    }
+}
+
+void Scene::Disable(Component& c) {
+    runtime_->routines().StopOwnedBy(&c);
+    if (c.enabled_) {
+        c.enabled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::StartPending() {
+    // Only what existed when this step began starts now; the rest waits for the next frame.
+    startScratch_.swap(pendingStart_);
+    for (Component* c : startScratch_) {
+        if (c->destroyed_ || c->started_) {
+            continue;
+        }
+        if (!c->object().ActiveInHierarchy()) {
+            pendingStart_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->OnStart();
+    }
+    startScratch_.clear();
+}
+
+void Scene::UpdateAll() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->started_ && c->wantsUpdate_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+            c->OnUpdate();
+        }
+    }
+}
+
+void Scene::BroadcastPause(bool paused) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+            c->OnPause(paused);
+        }
+    }
+}
+
+void Scene::BroadcastQuit() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+            c->OnQuit();
+        }
+    }
+}
+
+void Scene::QueueDestroy(SceneObject& object) {
+    if (object.pendingDestroy_) {
+        return;
+    }
+    object.pendingDestroy_ = true;
+    toDestroy_.push_back(&object);
+}
+
+void Scene::DestroyPending() {
+    // OnDestroy handlers may destroy more: keep going until nothing is left.
+    while (!toDestroy_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(toDestroy_);
+        for (SceneObject* object : batch) {
+            if (object->life_->alive) {
+                DestroyNow(*object);
+            }
+        }
+    }
+    Compact();
+}
+
+void Scene::DestroyNow(SceneObject& root) {
+    // The whole subtree, parent before children.
+    std::vector<SceneObject*> subtree;
+    std::deque<Transform*> open{&root.transform_};
+    while (!open.empty()) {
+        Transform* t = open.front();
+        open.pop_front();
+        subtree.push_back(&t->object());
+        for (Transform* child : t->children_) {
+            open.push_back(child);
+        }
+    }
+    for (SceneObject* object : subtree) {
+        object->pendingDestroy_ = true;
+        for (auto& c : object->components_) {
+            Disable(*c);
+        }
+    }
+    for (SceneObject* object : subtree) {
+        for (auto& c : object->components_) {
+            if (c->created_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            runtime_->routines().StopOwnedBy(c.get());
+        }
+    }
+    root.transform_.DetachFromParent();
+    for (SceneObject* object : subtree) {
+        for (auto& c : object->components_) {
+            c->life_->alive = false;
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            std::erase(pendingStart_, c.get());
+            std::erase(awaitingBuild_, c.get());
+        }
+        object->life_->alive = false;
+    }
+    needsCompact_ = true;
+}
+
+void Scene::Compact() {
+    if (!needsCompact_) {
+        return;
+    }
+    needsCompact_ = false;
+    std::erase(components_, nullptr);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->life_->alive; });
+}
+
+void Scene::DestroyAll(bool keepSurvivors) {
+    for (Transform* root : std::vector<Transform*>(roots_)) {
+        if (!keepSurvivors || !root->object().survivesLoad_) {
+            QueueDestroy(root->object());
+        }
+    }
+    DestroyPending();
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> result;
+    result.reserve(roots_.size());
+    for (Transform* t : roots_) {
+        result.push_back(&t->object());
+    }
+    return result;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    SceneObject* inactiveMatch = nullptr;
+    std::deque<Transform*> open(roots_.begin(), roots_.end());
+    while (!open.empty()) {
+        Transform* t = open.front();
+        open.pop_front();
+        SceneObject& o = t->object();
+        if (o.pooledIdle_ || o.pendingDestroy_) {
+            continue;
+        }
+        if (o.name_ == name) {
+            if (o.activeInHierarchy_) {
+                return &o;
+            }
+            if (inactiveMatch == nullptr) {
+                inactiveMatch = &o;
+            }
+        }
+        for (Transform* child : t->children_) {
+            open.push_back(child);
+        }
+    }
+    return inactiveMatch;
+}
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
@@ -18,6 +19,7 @@ enum class Ease : std::uint8_t {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // The eased fraction for `t` in [0, 1]: exactly 0 at 0 and exactly 1 at 1, so a tween never
 // ends a hair off its target. Back and Elastic overshoot in between; `t` outside [0, 1] is clamped.

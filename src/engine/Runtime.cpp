@@ -1,12 +1,16 @@
 // The frame loop, the clocks, scene loading and the background.
 #include "engine/Runtime.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "engine/AudioMixer.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Tween.h"
+#include "engine/UiSystem.h"
+#include "engine/WorldRenderer.h"
 
 namespace engine {
 
@@ -24,14 +28,19 @@ Runtime::Runtime(Options options)
                                       : WallClock()),
       tweens_(std::make_unique<TweenSet>()),
       physics_(std::make_unique<Physics>()),
+      audio_(std::make_unique<AudioMixer>()),
       scene_(std::make_unique<Scene>(*this)),
       screenSize_(options.screenSize) {
     assert(gCurrent == nullptr && "one runtime at a time");
     gCurrent = this;
+    ui_ = std::make_unique<UiSystem>(*this);
+    world_ = std::make_unique<WorldRenderer>(*this);
 }
 
 Runtime::~Runtime() {
     Shutdown();
+    world_.reset();
+    ui_.reset();
     scene_.reset();
     if (gCurrent == this) {
         gCurrent = nullptr;
@@ -199,13 +208,36 @@ void Runtime::RunFrame(double realDelta) {
     // 6) what other threads and the platform posted
     dispatcher_.Drain();
     // 7) drawing
-    if (onDraw) {
-        onDraw();
+    if (drawingEnabled_) {
+        BuildDrawList();
+        if (onDraw) {
+            onDraw(drawList_);
+        }
     }
     // 8) deferred destruction and scene activation
     scene_->DestroyPending();
     ActivatePendingScene();
     inFrame_ = false;
+}
+
+int Runtime::AddDrawPass(int order, DrawPass pass) {
+    const int id = nextDrawPassId_++;
+    // Stable: passes of the same order draw in the order they were added.
+    const auto at = std::upper_bound(drawPasses_.begin(), drawPasses_.end(), order,
+                                     [](int o, const DrawPassEntry& e) { return o < e.order; });
+    drawPasses_.insert(at, DrawPassEntry{id, order, std::move(pass)});
+    return id;
+}
+
+void Runtime::RemoveDrawPass(int id) {
+    std::erase_if(drawPasses_, [id](const DrawPassEntry& e) { return e.id == id; });
+}
+
+void Runtime::BuildDrawList() {
+    drawList_.Clear();
+    for (std::size_t i = 0; i < drawPasses_.size(); ++i) {
+        drawPasses_[i].pass(drawList_);
+    }
 }
 
 void Runtime::Shutdown() {

@@ -15,6 +15,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Dispatcher.h"
+#include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -24,6 +25,9 @@ namespace engine {
 
 class TweenSet;
 class Physics;
+class UiSystem;
+class AudioMixer;
+class WorldRenderer;
 class PreferenceStore;
 class Camera;
 
@@ -66,6 +70,9 @@ public:
     [[nodiscard]] RoutineScheduler& routines() { return routines_; }
     [[nodiscard]] TweenSet& tweens() { return *tweens_; }
     [[nodiscard]] Physics& physics() { return *physics_; }
+    [[nodiscard]] UiSystem& ui() { return *ui_; }
+    [[nodiscard]] AudioMixer& audio() { return *audio_; }
+    [[nodiscard]] WorldRenderer& world() { return *world_; }
     [[nodiscard]] Dispatcher& dispatcher() { return dispatcher_; }
     [[nodiscard]] WallClock& wallClock() { return wallClock_; }
     [[nodiscard]] bool IsVirtualClock() const { return clock_->IsVirtual(); }
@@ -106,11 +113,24 @@ public:
     // OnQuit for every component, then the whole scene is destroyed. Safe to call twice.
     void Shutdown();
 
+    // Drawing. When enabled, step 7 clears the frame's draw list, runs every pass in order
+    // (the world, then the UI panels, then the platform's cards and toasts) and hands the list
+    // to `onDraw`. Unit tests leave it off and draw nothing.
+    enum DrawOrder : int { kDrawWorld = 0, kDrawScreens = 100, kDrawPopups = 200, kDrawPlatform = 300 };
+    using DrawPass = std::function<void(DrawList&)>;
+    int AddDrawPass(int order, DrawPass pass);
+    void RemoveDrawPass(int id);
+    void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
+    [[nodiscard]] DrawList& drawList() { return drawList_; }
+    // Fills the draw list now, outside the frame loop (a screenshot of what is shown).
+    void BuildDrawList();
+
     // Hooks for the backend and the platform layer.
     // Runs every step, in the background too, with the wall-clock seconds of the step.
     void AddTicker(std::function<void(double)> ticker) { tickers_.push_back(std::move(ticker)); }
     std::function<void()> onUiInput;              // step 1, after input
-    std::function<void()> onDraw;                 // step 7
+    std::function<void(const DrawList&)> onDraw;  // step 7, with the frame's draw list
     std::function<void(bool)> onBackground;       // entering (true) or leaving (false)
     std::function<void()> onQuit;                 // after OnQuit, before teardown
 
@@ -134,7 +154,11 @@ private:
     std::unique_ptr<TweenSet> tweens_;
     std::unique_ptr<Physics> physics_;
     Dispatcher dispatcher_;
+    std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Scene> scene_;
+    // Made after the scene and gone before it: they look at its objects.
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<WorldRenderer> world_;
     PreferenceStore* prefs_ = nullptr;
     Vector2 screenSize_;
 
@@ -152,6 +176,16 @@ private:
     bool resumePending_ = false;
 
     std::vector<std::function<void(double)>> tickers_;
+
+    struct DrawPassEntry {
+        int id;
+        int order;
+        DrawPass pass;
+    };
+    std::vector<DrawPassEntry> drawPasses_;
+    int nextDrawPassId_ = 1;
+    bool drawingEnabled_ = false;
+    DrawList drawList_;
 };
 
 // Shorthands for game code.

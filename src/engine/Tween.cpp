@@ -77,30 +77,34 @@ enum class State : std::uint8_t {
     Dead,  // completed or killed; its slot is given back by the next sweep
 };
 
-// A Catmull-Rom curve through its points. Each segment is measured on kPathResolution samples,
-// and distances along it are mapped back to the curve's parameter through the same samples, so
-// the speed is even along the whole path.
+// A Catmull-Rom curve through its points. Each segment is measured in kPathResolution pieces,
+// and a distance along the path is turned back into the curve's parameter within its piece, so
+// the target moves at an even speed however unevenly the points are spread.
 struct PathCurve {
     static constexpr int kResolution = TweenSet::kPathResolution;
 
     std::array<Vector3, TweenSet::kMaxPathWaypoints + 1> points{};
     std::array<float, TweenSet::kMaxPathWaypoints> segmentEnd{};  // distance from the start to each segment's end
-    int count = 0;                                                 // points, the start included
+    int count = 0;                                                // points, the start included
 
     [[nodiscard]] float Length() const { return count > 1 ? segmentEnd[static_cast<std::size_t>(count - 2)] : 0.0f; }
 
-    [[nodiscard]] Vector3 Point(int segment, float u) const {
+    // The four points that shape `segment`. Past the ends the curve is continued by mirroring the
+    // neighbour, so it leaves the start and reaches the end heading straight along the path.
+    void Controls(int segment, Vector3& p0, Vector3& p1, Vector3& p2, Vector3& p3) const {
         const auto at = [this](int i) { return points[static_cast<std::size_t>(i)]; };
-        const int last = count - 1;
-        const Vector3 p1 = at(segment);
-        const Vector3 p2 = at(segment + 1);
+        p1 = at(segment);
+        p2 = at(segment + 1);
+        p0 = segment > 0 ? at(segment - 1) : p1 * 2.0f - p2;
+        p3 = segment + 2 < count ? at(segment + 2) : p2 * 2.0f - p1;
+    }
+
+    [[nodiscard]] Vector3 Point(int segment, float u) const {
+        Vector3 p0, p1, p2, p3;
+        Controls(segment, p0, p1, p2, p3);
         if (u == 1.0f) {
-            return p2;
+            return p2;  // exactly on the waypoint, as u = 0 is by the formula
         }
-        // Past the ends the curve is continued by mirroring the neighbour, so it starts and ends
-        // heading straight for the next point.
-        const Vector3 p0 = segment > 0 ? at(segment - 1) : p1 * 2.0f - p2;
-        const Vector3 p3 = segment + 2 <= last ? at(segment + 2) : p2 * 2.0f - p1;
         const float u2 = u * u;
         const float u3 = u2 * u;
         return (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
@@ -108,50 +112,35 @@ struct PathCurve {
                0.5f;
     }
 
-    // The curve's velocity along its parameter.
-    [[nodiscard]] Vector3 Slope(int segment, float u) const {
-        const auto at = [this](int i) { return points[static_cast<std::size_t>(i)]; };
-        const int last = count - 1;
-        const Vector3 p1 = at(segment);
-        const Vector3 p2 = at(segment + 1);
-        const Vector3 p0 = segment > 0 ? at(segment - 1) : p1 * 2.0f - p2;
-        const Vector3 p3 = segment + 2 <= last ? at(segment + 2) : p2 * 2.0f - p1;
-        return ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * u) +
-                (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * u * u)) *
-               0.5f;
+    // How fast the point moves as the parameter grows.
+    [[nodiscard]] float Speed(int segment, float u) const {
+        Vector3 p0, p1, p2, p3;
+        Controls(segment, p0, p1, p2, p3);
+        return (((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * u) +
+                 (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * u * u)) *
+                0.5f)
+            .Length();
     }
 
-    // The parameter `distance` along the chord of sample `sample` (which starts at `from` and is
-    // `chord` long). Blending the parameter linearly would speed up and slow down wherever the
-    // curve bends hard inside a sample; two Newton steps on the distance from `from` even it out.
-    [[nodiscard]] float Solve(int segment, int sample, Vector3 from, float distance, float chord) const {
-        const float low = static_cast<float>(sample - 1) / kResolution;
-        const float high = static_cast<float>(sample) / kResolution;
-        if (chord <= 0.0f) {
-            return low;
+    // Arc length between two parameters of a segment (four-point Gauss-Legendre: within a piece
+    // a tenth of a segment long it is exact to far below a millimetre).
+    [[nodiscard]] float Arc(int segment, float from, float to) const {
+        constexpr std::array<float, 4> kNodes{-0.861136312f, -0.339981044f, 0.339981044f, 0.861136312f};
+        constexpr std::array<float, 4> kWeights{0.347854845f, 0.652145155f, 0.652145155f, 0.347854845f};
+        const float half = (to - from) * 0.5f;
+        const float middle = (to + from) * 0.5f;
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < kNodes.size(); ++i) {
+            sum += kWeights[i] * Speed(segment, middle + half * kNodes[i]);
         }
-        float u = low + (high - low) * (distance / chord);
-        for (int i = 0; i < 2; ++i) {
-            const Vector3 offset = Point(segment, u) - from;
-            const float reached = offset.Length();
-            const float rate = reached > kEpsilon ? Vector3::Dot(offset, Slope(segment, u)) / reached
-                                                  : Slope(segment, u).Length();
-            if (rate <= kEpsilon) {
-                break;
-            }
-            u = std::clamp(u + (distance - reached) / rate, low, high);
-        }
-        return u;
+        return sum * half;
     }
 
     void Measure() {
         float total = 0.0f;
         for (int segment = 0; segment + 1 < count; ++segment) {
-            Vector3 previous = Point(segment, 0.0f);
-            for (int j = 1; j <= kResolution; ++j) {
-                const Vector3 next = Point(segment, static_cast<float>(j) / kResolution);
-                total += Vector3::Distance(previous, next);
-                previous = next;
+            for (int j = 0; j < kResolution; ++j) {
+                total += Arc(segment, static_cast<float>(j) / kResolution, static_cast<float>(j + 1) / kResolution);
             }
             segmentEnd[static_cast<std::size_t>(segment)] = total;
         }
@@ -173,20 +162,33 @@ struct PathCurve {
         while (segment + 2 < count && segmentEnd[static_cast<std::size_t>(segment)] <= distance) {
             ++segment;
         }
-        const float segmentStart = segment > 0 ? segmentEnd[static_cast<std::size_t>(segment - 1)] : 0.0f;
-        const float local = distance - segmentStart;
-        float walked = 0.0f;
-        Vector3 previous = Point(segment, 0.0f);
-        for (int j = 1; j <= kResolution; ++j) {
-            const Vector3 next = Point(segment, static_cast<float>(j) / kResolution);
-            const float step = Vector3::Distance(previous, next);
-            if (walked + step >= local) {
-                return Point(segment, Solve(segment, j, previous, local - walked, step));
+        float left = distance - (segment > 0 ? segmentEnd[static_cast<std::size_t>(segment - 1)] : 0.0f);
+        for (int j = 0; j < kResolution; ++j) {
+            const float low = static_cast<float>(j) / kResolution;
+            const float high = static_cast<float>(j + 1) / kResolution;
+            const float piece = Arc(segment, low, high);
+            if (left < piece || j + 1 == kResolution) {
+                return Point(segment, Solve(segment, low, high, std::min(left, piece), piece));
             }
-            walked += step;
-            previous = next;
+            left -= piece;
         }
         return points[static_cast<std::size_t>(segment + 1)];
+    }
+
+    // The parameter in [low, high] that lies `distance` along the curve from `low`.
+    [[nodiscard]] float Solve(int segment, float low, float high, float distance, float piece) const {
+        if (piece <= 0.0f) {
+            return low;
+        }
+        float u = low + (high - low) * (distance / piece);
+        for (int i = 0; i < 3; ++i) {
+            const float speed = Speed(segment, u);
+            if (speed <= kEpsilon) {
+                break;
+            }
+            u = std::clamp(u + (distance - Arc(segment, low, u)) / speed, low, high);
+        }
+        return u;
     }
 };
 
@@ -210,7 +212,7 @@ struct TweenSet::Tween {
     bool speedBased = false;
     std::uint8_t axis = 0;  // LocalAxis: 0 x, 1 y, 2 z
     int loops = 1;
-    const void* target = nullptr;   // what `Kill(target)` matches
+    const void* target = nullptr;    // what `Kill(target)` matches
     Transform* transform = nullptr;  // valid while `life` is alive
     LifeToken life;                  // empty: nothing to outlive
     double startTime = 0.0;          // clock value at which the first loop begins
@@ -550,9 +552,12 @@ namespace {
 
 [[nodiscard]] Progress FinalProgress(int loops, LoopType loopType) {
     switch (loopType) {
-        case LoopType::Restart: return {0.0f, 1.0f};
-        case LoopType::Yoyo: return {0.0f, loops % 2 == 1 ? 1.0f : 0.0f};
-        case LoopType::Incremental: return {static_cast<float>(loops - 1), 1.0f};
+        case LoopType::Restart:
+            return {0.0f, 1.0f};
+        case LoopType::Yoyo:
+            return {0.0f, loops % 2 == 1 ? 1.0f : 0.0f};
+        case LoopType::Incremental:
+            return {static_cast<float>(loops - 1), 1.0f};
     }
     return {0.0f, 1.0f};
 }
@@ -562,19 +567,32 @@ namespace {
 void TweenSet::Apply(Tween& t, float whole, float part) {
     const float p = whole + part;
     switch (t.kind) {
-        case Kind::Call: break;
-        case Kind::LocalPosition: t.transform->SetLocalPosition(Mix(t.from, t.to, p)); break;
-        case Kind::Position: t.transform->SetPosition(Mix(t.from, t.to, p)); break;
+        case Kind::Call:
+            break;
+        case Kind::LocalPosition:
+            t.transform->SetLocalPosition(Mix(t.from, t.to, p));
+            break;
+        case Kind::Position:
+            t.transform->SetPosition(Mix(t.from, t.to, p));
+            break;
         case Kind::LocalAxis: {
             Vector3 position = t.transform->LocalPosition();
             AxisOf(position, t.axis) = Mix(t.from.x, t.to.x, p);
             t.transform->SetLocalPosition(position);
             break;
         }
-        case Kind::Rotation: t.transform->SetLocalRotation(Turn(t.fromRotation, t.toRotation, p)); break;
-        case Kind::EulerBeyond360: t.transform->SetLocalEulerAngles(Mix(t.from, t.to, p)); break;
-        case Kind::EulerAdditive: t.transform->SetLocalRotation(t.fromRotation * Quaternion::Euler(t.to * p)); break;
-        case Kind::LocalScale: t.transform->SetLocalScale(Mix(t.from, t.to, p)); break;
+        case Kind::Rotation:
+            t.transform->SetLocalRotation(Turn(t.fromRotation, t.toRotation, p));
+            break;
+        case Kind::EulerBeyond360:
+            t.transform->SetLocalEulerAngles(Mix(t.from, t.to, p));
+            break;
+        case Kind::EulerAdditive:
+            t.transform->SetLocalRotation(t.fromRotation * Quaternion::Euler(t.to * p));
+            break;
+        case Kind::LocalScale:
+            t.transform->SetLocalScale(Mix(t.from, t.to, p));
+            break;
         case Kind::Path: {
             const PathCurve& path = t.path;
             const Vector3 lap = path.points[static_cast<std::size_t>(path.count - 1)] - path.points[0];
@@ -608,7 +626,8 @@ bool TweenSet::Begin(std::uint32_t slot) {
     Tween& t = At(slot);
     float distance = 0.0f;
     switch (t.kind) {
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
         case Kind::LocalPosition:
             t.from = t.transform->LocalPosition();
             distance = Vector3::Distance(t.from, t.to);
@@ -645,9 +664,13 @@ bool TweenSet::Begin(std::uint32_t slot) {
             distance = t.path.Length();
             break;
         case Kind::Float:
-        case Kind::Alpha: distance = std::abs(t.to.x - t.from.x); break;
+        case Kind::Alpha:
+            distance = std::abs(t.to.x - t.from.x);
+            break;
         case Kind::Vector2Value:
-        case Kind::Vector3Value: distance = Vector3::Distance(t.from, t.to); break;
+        case Kind::Vector3Value:
+            distance = Vector3::Distance(t.from, t.to);
+            break;
     }
     if (t.speedBased) {
         const double speed = t.duration;
@@ -692,10 +715,16 @@ void TweenSet::Update(std::uint32_t slot, double now) {
     const double run = std::floor(runs);
     const float eased = EaseValue(t.ease, static_cast<float>(runs - run));
     switch (t.loopType) {
-        case LoopType::Restart: Apply(t, 0.0f, eased); break;
+        case LoopType::Restart:
+            Apply(t, 0.0f, eased);
+            break;
         // The way back eases into the start as the way there eases into the end.
-        case LoopType::Yoyo: Apply(t, 0.0f, std::fmod(run, 2.0) == 1.0 ? 1.0f - eased : eased); break;
-        case LoopType::Incremental: Apply(t, static_cast<float>(run), eased); break;
+        case LoopType::Yoyo:
+            Apply(t, 0.0f, std::fmod(run, 2.0) == 1.0 ? 1.0f - eased : eased);
+            break;
+        case LoopType::Incremental:
+            Apply(t, static_cast<float>(run), eased);
+            break;
     }
 }
 

@@ -50,9 +50,9 @@ struct TweenOptions {
     Ease ease = Ease::OutQuad;
     int loops = 1;  // -1: for ever
     LoopType loopType = LoopType::Restart;
-    float delay = 0.0f;       // seconds before the tween starts, on its own clock
-    bool realTime = false;    // runs on unscaled time, through pauses of the game's time scale
-    bool speedBased = false;  // the duration is a speed in units a second (metres, degrees, ...)
+    float delay = 0.0f;        // seconds before the tween starts, on its own clock
+    bool realTime = false;     // runs on unscaled time, through pauses of the game's time scale
+    bool speedBased = false;   // the duration is a speed in units a second (metres, degrees, ...)
     Callback onComplete = {};  // once, after the last loop; never for a killed or endless tween
 };
 

@@ -73,7 +73,7 @@ TEST_P(EaseFamilyTest, OnlyOvershootingCurvesLeaveTheRangeAndSmoothOnesNeverTurn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCurves, EaseFamilyTest, ::testing::ValuesIn(kFamilies),
+INSTANTIATE_TEST_SUITE_P(, EaseFamilyTest, ::testing::ValuesIn(kFamilies),
                          [](const ::testing::TestParamInfo<Family>& c) { return std::string(c.param.name); });
 
 struct Point {
@@ -84,9 +84,17 @@ struct Point {
 
 TEST(EaseTest, KnownPointsOfTheCurves) {
     const Point points[] = {
-        {Ease::Linear, 0.0f, 0.0f},       {Ease::Linear, 1.0f, 1.0f},     {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},    {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::OutSine, 1.0f / 3.0f, 0.5f}, {Ease::InExpo, 0.5f, 0.03125f},  {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+        {Ease::Linear, 0.0f, 0.0f},
+        {Ease::Linear, 1.0f, 1.0f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutSine, 1.0f / 3.0f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
     };
     for (const Point& p : points) {
         EXPECT_NEAR(EaseValue(p.ease, p.t), p.expected, 1e-5f) << "curve " << static_cast<int>(p.ease) << " at " << p.t;

@@ -42,7 +42,8 @@ TEST(RuntimeTest, OneFrameRunsItsStepsInOrder) {
 
     probe.StartRoutine(probe.Resume());
     rt.onUiInput = [&] { log.push_back("ui"); };
-    rt.onDraw = [&] { log.push_back("draw"); };
+    rt.SetDrawingEnabled(true);
+    rt.onDraw = [&](const DrawList&) { log.push_back("draw"); };
     rt.tweens().After(0.0, [&] { log.push_back("timer"); });
     rt.dispatcher().Post([&] {
         log.push_back("dispatch");

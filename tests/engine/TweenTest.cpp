@@ -73,8 +73,8 @@ public:
     }
     const Vector3 a = actual.EulerAngles();
     const Vector3 e = expected.EulerAngles();
-    return ::testing::AssertionFailure() << "rotation (" << a.x << ", " << a.y << ", " << a.z << ") is not ("
-                                         << e.x << ", " << e.y << ", " << e.z << ")";
+    return ::testing::AssertionFailure() << "rotation (" << a.x << ", " << a.y << ", " << a.z << ") is not (" << e.x
+                                         << ", " << e.y << ", " << e.z << ")";
 }
 
 struct TweenTest : ::testing::Test {
@@ -117,12 +117,12 @@ TEST_P(TweenKillTest, AKilledTweenStopsWhereItWasAndNeverCompletes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, TweenKillTest,
-    ::testing::Values(KillCase{"Handle", [](TweenSet&, TweenHandle& h, Transform&) { h.Kill(); }},
-                      KillCase{"Target", [](TweenSet& s, TweenHandle&, Transform& target) { EXPECT_EQ(s.Kill(&target), 1); }},
-                      KillCase{"All", [](TweenSet& s, TweenHandle&, Transform&) { s.KillAll(); }}),
-    [](const ::testing::TestParamInfo<KillCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(, TweenKillTest,
+                         ::testing::Values(KillCase{"Handle", [](TweenSet&, TweenHandle& h, Transform&) { h.Kill(); }},
+                                           KillCase{"Target", [](TweenSet& s, TweenHandle&,
+                                                                 Transform& target) { EXPECT_EQ(s.Kill(&target), 1); }},
+                                           KillCase{"All", [](TweenSet& s, TweenHandle&, Transform&) { s.KillAll(); }}),
+                         [](const ::testing::TestParamInfo<KillCase>& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     Transform& other = rt.scene().CreateObject("other").transform();
@@ -131,9 +131,9 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     int thirdDone = 0;
     // Due in the same frame as the victim, and updated before it.
     tweens.MoveLocalX(tf, 1.0f, 0.1f, {.onComplete = [&] {
-                                           ++completed;
-                                           tweens.Kill(&other);
-                                       }});
+                          ++completed;
+                          tweens.Kill(&other);
+                      }});
     const TweenHandle victim = tweens.MoveLocalX(other, 1.0f, 0.1f, {.onComplete = [&] { ++otherDone; }});
     // Killing itself from its own setter, and from its own completion.
     TweenHandle fromSetter;
@@ -144,10 +144,10 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     });
     TweenHandle fromCompletion;
     fromCompletion = tweens.MoveLocalY(third, 1.0f, 0.05f, {.onComplete = [&] {
-                                                                ++thirdDone;
-                                                                fromCompletion.Kill();
-                                                                tweens.Kill(&third);
-                                                            }});
+                                           ++thirdDone;
+                                           fromCompletion.Kill();
+                                           tweens.Kill(&third);
+                                       }});
     // Clears everything while tweens after it are still to be updated this frame.
     tweens.After(0.1, [&] { tweens.KillAll(); });
     const TweenHandle late = tweens.MoveLocalZ(tf, 1.0f, 0.5f, {.onComplete = [&] { ++completed; }});
@@ -174,16 +174,12 @@ TEST_F(TweenTest, ATweenMadeByACallbackStartsWithTheNextFrameUnlessItTakesNoTime
     std::vector<std::int64_t> setterFrames;
     std::int64_t instantDoneFrame = -1;
     std::int64_t firstDoneFrame = -1;
-    tweens.MoveLocalX(tf, 1.0f, 0.1f, {.onComplete = [&] {
-                                           firstDoneFrame = rt.time().frameCount;
-                                           tweens.Value({}, 0.0f, 1.0f, 1.0f, [&](float) {
-                                               setterFrames.push_back(rt.time().frameCount);
-                                           });
-                                           tweens.MoveLocalY(tf, 3.0f, 0.0f, {.onComplete = [&] {
-                                                                                  instantDoneFrame =
-                                                                                      rt.time().frameCount;
-                                                                              }});
-                                       }});
+    tweens.MoveLocalX(
+        tf, 1.0f, 0.1f, {.onComplete = [&] {
+            firstDoneFrame = rt.time().frameCount;
+            tweens.Value({}, 0.0f, 1.0f, 1.0f, [&](float) { setterFrames.push_back(rt.time().frameCount); });
+            tweens.MoveLocalY(tf, 3.0f, 0.0f, {.onComplete = [&] { instantDoneFrame = rt.time().frameCount; }});
+        }});
     rt.RunFrames(8);
     EXPECT_EQ(firstDoneFrame, 6);
     EXPECT_EQ(instantDoneFrame, 6);
@@ -224,7 +220,7 @@ TEST_P(TweenLoopTest, TwoLoopsFollowTheirTypeAndCompleteOnceAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, TweenLoopTest,
+    , TweenLoopTest,
     ::testing::Values(LoopCase{"Restart", LoopType::Restart, {0.25f, 0.5f, 0.75f, 0.25f, 0.5f, 0.75f}, 1.0f},
                       LoopCase{"Yoyo", LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 0.75f, 0.5f, 0.25f}, 0.0f},
                       LoopCase{"Incremental", LoopType::Incremental, {0.25f, 0.5f, 0.75f, 1.25f, 1.5f, 1.75f}, 2.0f}),
@@ -240,7 +236,8 @@ TEST_F(TweenTest, TheWayBackOfAYoyoEasesIntoTheStart) {
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
     const TweenHandle handle = tweens.ScaleLocal(
-        tf, 2.0f, 0.5f, {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo, .onComplete = CountCompletion()});
+        tf, 2.0f, 0.5f,
+        {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo, .onComplete = CountCompletion()});
     rt.RunFrames(60 * 20 + 15);  // 40 legs and a half
     EXPECT_TRUE(handle.IsActive());
     EXPECT_EQ(completed, 0);
@@ -339,32 +336,48 @@ TEST_P(TweenPropertyTest, EndsExactlyOnItsEndValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, TweenPropertyTest,
+    , TweenPropertyTest,
     ::testing::Values(
         PropertyCase{"LocalPosition",
-                     [](TweenSet& s, Transform& target, Vector3&) { return s.MoveLocal(target, {0.1f, 0.7f, 0.3f}, 0.3f); },
-                     [](const Transform& target, const Vector3&) { return target.LocalPosition() == Vector3{0.1f, 0.7f, 0.3f}; }},
+                     [](TweenSet& s, Transform& target, Vector3&) {
+                         return s.MoveLocal(target, {0.1f, 0.7f, 0.3f}, 0.3f);
+                     },
+                     [](const Transform& target, const Vector3&) {
+                         return target.LocalPosition() == Vector3{0.1f, 0.7f, 0.3f};
+                     }},
         PropertyCase{"WorldPosition",
-                     [](TweenSet& s, Transform& target, Vector3&) { return s.Move(target, {12.0f, 1.0f, 0.0f}, 0.3f); },
+                     [](TweenSet& s, Transform& target, Vector3&) {
+                         return s.Move(target, {12.0f, 1.0f, 0.0f}, 0.3f);
+                     },
                      [](const Transform& target, const Vector3&) {
                          return ApproxEqual(target.LocalPosition(), {1.0f, 0.5f, 0.0f}, 1e-6f);
                      }},
-        PropertyCase{"OneAxis", [](TweenSet& s, Transform& target, Vector3&) { return s.MoveLocalY(target, 0.3f, 0.3f); },
-                     [](const Transform& target, const Vector3&) { return target.LocalPosition() == Vector3{0.5f, 0.3f, -1.0f}; }},
-        PropertyCase{"UniformScale", [](TweenSet& s, Transform& target, Vector3&) { return s.ScaleLocal(target, 0.3f, 0.3f); },
-                     [](const Transform& target, const Vector3&) { return target.LocalScale() == Vector3{0.3f, 0.3f, 0.3f}; }},
-        PropertyCase{"Vector2Value",
-                     [](TweenSet& s, Transform&, Vector3& sink) {
-                         return s.Value({}, Vector2{0, 0}, Vector2{0.3f, 0.7f}, 0.3f,
-                                        [&sink](Vector2 v) { sink = Vector3(v); });
-                     },
-                     [](const Transform&, const Vector3& sink) { return sink == Vector3{0.3f, 0.7f, 0.0f}; }},
-        PropertyCase{"Vector3Value",
-                     [](TweenSet& s, Transform&, Vector3& sink) {
-                         return s.Value({}, Vector3{1, 1, 1}, Vector3{0.1f, 0.2f, 0.3f}, 0.3f,
-                                        [&sink](Vector3 v) { sink = v; });
-                     },
-                     [](const Transform&, const Vector3& sink) { return sink == Vector3{0.1f, 0.2f, 0.3f}; }}),
+        PropertyCase{"OneAxis",
+                     [](TweenSet& s, Transform& target, Vector3&) { return s.MoveLocalY(target, 0.3f, 0.3f); },
+                     [](const Transform& target, const Vector3&) {
+                         return target.LocalPosition() == Vector3{0.5f, 0.3f, -1.0f};
+                     }},
+        PropertyCase{"UniformScale",
+                     [](TweenSet& s, Transform& target, Vector3&) { return s.ScaleLocal(target, 0.3f, 0.3f); },
+                     [](const Transform& target, const Vector3&) {
+                         return target.LocalScale() == Vector3{0.3f, 0.3f, 0.3f};
+                     }},
+        PropertyCase{
+            "Vector2Value",
+            [](TweenSet& s, Transform&, Vector3& sink) {
+                return s.Value({}, Vector2{0, 0}, Vector2{0.3f, 0.7f}, 0.3f, [&sink](Vector2 v) { sink = Vector3(v); });
+            },
+            [](const Transform&, const Vector3& sink) {
+                return sink == Vector3{0.3f, 0.7f, 0.0f};
+            }},
+        PropertyCase{
+            "Vector3Value",
+            [](TweenSet& s, Transform&, Vector3& sink) {
+                return s.Value({}, Vector3{1, 1, 1}, Vector3{0.1f, 0.2f, 0.3f}, 0.3f, [&sink](Vector3 v) { sink = v; });
+            },
+            [](const Transform&, const Vector3& sink) {
+                return sink == Vector3{0.1f, 0.2f, 0.3f};
+            }}),
     [](const ::testing::TestParamInfo<PropertyCase>& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, AlphaNeverLeavesZeroToOneWhereAPlainValueOvershoots) {
@@ -420,7 +433,7 @@ TEST_P(TweenRotationTest, TurnsTheWayItsModeSays) {
 const Quaternion kTilted = Quaternion::Euler(0, 90, 0);
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, TweenRotationTest,
+    , TweenRotationTest,
     ::testing::Values(
         // 270 about z is reached by turning -90.
         RotationCase{"Shortest",
@@ -452,14 +465,13 @@ INSTANTIATE_TEST_SUITE_P(
                      RotateMode::Additive,
                      {0, 90, 0},
                      {0, 0, -30},
-                     {{30, kTilted * Quaternion::Euler(0, 0, -15)}, {60, kTilted * Quaternion::Euler(0, 0, -30)}}},
-        RotationCase{"AdditiveBeyondAFullTurn",
-                     RotateMode::Additive,
-                     {0, 0, 0},
-                     {0, 0, 540},
-                     {{20, Quaternion::Euler(0, 0, 180)},
-                      {40, Quaternion::Identity()},
-                      {60, Quaternion::Euler(0, 0, 180)}}}),
+                     {{30, kTilted* Quaternion::Euler(0, 0, -15)}, {60, kTilted* Quaternion::Euler(0, 0, -30)}}},
+        RotationCase{
+            "AdditiveBeyondAFullTurn",
+            RotateMode::Additive,
+            {0, 0, 0},
+            {0, 0, 540},
+            {{20, Quaternion::Euler(0, 0, 180)}, {40, Quaternion::Identity()}, {60, Quaternion::Euler(0, 0, 180)}}}),
     [](const ::testing::TestParamInfo<RotationCase>& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, IncrementalAdditiveTurnsAddUp) {
@@ -492,7 +504,7 @@ TEST_F(TweenTest, APathRunsThroughEveryWaypointAtAnEvenSpeedAndEndsOnTheLast) {
         shortestStep = std::min(shortestStep, step);
         longestStep = std::max(longestStep, step);
     }
-    EXPECT_LT(longestStep / shortestStep, 1.05f) << "constant speed along the path";
+    EXPECT_LT(longestStep / shortestStep, 1.01f) << "constant speed along the path";
     // A curve through the point passes within half a step of it; one that only bends toward it
     // (a B-spline, say) misses by far more.
     for (const Vector3& w : waypoints) {
@@ -531,7 +543,7 @@ TEST_P(TweenSpeedTest, ASpeedBasedTweenTakesDistanceOverSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Units, TweenSpeedTest,
+    , TweenSpeedTest,
     ::testing::Values(
         // 1.5 m at 3 m/s
         SpeedCase{"Metres",
@@ -542,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 5 m (a 3-4-5 triangle) at 10 m/s
         SpeedCase{"MetresInSpace",
                   [](TweenSet& s, Transform& target, Callback done) {
-                      return s.MoveLocal(target, {2.0f, 4.0f, 0.0f}, 10.0f, {.speedBased = true, .onComplete = std::move(done)});
+                      return s.MoveLocal(target, {2.0f, 4.0f, 0.0f}, 10.0f,
+                                         {.speedBased = true, .onComplete = std::move(done)});
                   },
                   30},
         // 90 degrees at 360 degrees a second
@@ -561,7 +574,8 @@ INSTANTIATE_TEST_SUITE_P(
         // from scale 1 to (1, 1, 3): 2 units at 4 a second
         SpeedCase{"Scale",
                   [](TweenSet& s, Transform& target, Callback done) {
-                      return s.ScaleLocal(target, Vector3{1, 1, 3}, 4.0f, {.speedBased = true, .onComplete = std::move(done)});
+                      return s.ScaleLocal(target, Vector3{1, 1, 3}, 4.0f,
+                                          {.speedBased = true, .onComplete = std::move(done)});
                   },
                   30},
         SpeedCase{"FloatValue",
@@ -582,10 +596,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenTest, AZeroDurationTweenCompletesBeforeTheCallReturns) {
     bool sawEndValueWhenDone = false;
     const TweenHandle handle = tweens.MoveLocal(tf, {1, 2, 3}, 0.0f, {.onComplete = [&] {
-                                                                          ++completed;
-                                                                          sawEndValueWhenDone =
-                                                                              tf.LocalPosition() == Vector3{1, 2, 3};
-                                                                      }});
+                                                    ++completed;
+                                                    sawEndValueWhenDone = tf.LocalPosition() == Vector3{1, 2, 3};
+                                                }});
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(sawEndValueWhenDone);
     EXPECT_FALSE(handle.IsActive());
@@ -611,7 +624,8 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetIsDroppedSilently) {
     tweens.MoveLocalX(tf, 1.0f, 0.5f, {.onComplete = CountCompletion()});
     tweens.Alpha({object.Life(), &object}, 1.0f, 0.0f, 0.5f, [&](float) { ++setterCalls; },
                  {.onComplete = CountCompletion()});
-    tweens.DelayedCall(0.5, [&] { ++callsRun; }, object.Life());
+    tweens.DelayedCall(
+        0.5, [&] { ++callsRun; }, object.Life());
     rt.RunFrames(10);
     object.Destroy();  // gone at the end of this frame
     rt.RunFrames(1);
@@ -634,7 +648,7 @@ TEST_F(TweenTest, TweensGoOnWhileTheirObjectIsInactive) {
 // --- pooling ----------------------------------------------------------------------------------
 
 // Does per frame what a gun does per shot: a slide kick, a recoil turn, a casing flight, a flash
-// fade, a delayed sound and a timer, with one target killed and restarted on every third shot.
+// fade, a delayed sound and a timer, with the slide's tweens killed on every fifth shot.
 struct Shooter : Component {
     Transform* slide = nullptr;
     Transform* casing = nullptr;
@@ -648,7 +662,7 @@ struct Shooter : Component {
     void OnUpdate() override {
         TweenSet& tweens = runtime().tweens();
         ++shots;
-        if (shots % 3 == 0) {
+        if (shots % 5 == 0) {
             tweens.Kill(slide);
         }
         tweens.MoveLocalX(*slide, 0.2f, 0.05f, {.ease = Ease::OutCubic, .onComplete = [this] {
@@ -660,7 +674,8 @@ struct Shooter : Component {
         tweens.PathLocal(*casing, {{0.1f, 0.3f, 0}, {0.4f, 0.5f, 0}, {0.9f, -0.2f, 0}}, 0.3f,
                          {.ease = Ease::Linear, .onComplete = [this] { ++casingsLanded; }});
         tweens.Alpha(Life(), 1.0f, 0.0f, 0.1f, [this](float a) { flash = a; });
-        tweens.DelayedCall(0.05, [this] { ++sounds; }, Life());
+        tweens.DelayedCall(
+            0.05, [this] { ++sounds; }, Life());
         tweens.After(0.08, [this] { ++timers; });
     }
 };
@@ -672,17 +687,21 @@ TEST_F(TweenTest, ASteadyStreamOfTweensAndCallsCostsNoHeapOnceWarm) {
     rt.RunFrames(120);
 
     long allocations = 0;
-    const int before = shooter.casingsLanded;
+    const int slidesBefore = shooter.slidesBack;
+    const int casingsBefore = shooter.casingsLanded;
+    const int soundsBefore = shooter.sounds;
+    const int timersBefore = shooter.timers;
     {
         const AllocationCounter counter;
         rt.RunFrames(600);
         allocations = counter.Count();
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_GT(shooter.slidesBack, 300);
-    EXPECT_GE(shooter.casingsLanded - before, 590);
-    EXPECT_GT(shooter.sounds, 600);
-    EXPECT_GT(shooter.timers, 600);
+    // Everything kept happening meanwhile: two slides in five come back, the rest are killed.
+    EXPECT_GE(shooter.slidesBack - slidesBefore, 230);
+    EXPECT_GE(shooter.casingsLanded - casingsBefore, 590);
+    EXPECT_GE(shooter.sounds - soundsBefore, 590);
+    EXPECT_GE(shooter.timers - timersBefore, 590);
     EXPECT_LT(tweens.ActiveCount(), 64) << "finished tweens give their slots back";
 }
 

@@ -39,13 +39,14 @@ template <typename T>
     if (delta.w < 0.0f) {
         delta = {-delta.x, -delta.y, -delta.z, -delta.w};
     }
-    const float halfAngle = std::acos(std::min(delta.w, 1.0f));
-    const float s = std::sin(halfAngle);
-    if (s < kEpsilon) {
+    // atan2 rather than acos(w): it keeps its precision for the few degrees of a recoil kick.
+    const Vector3 axis{delta.x, delta.y, delta.z};
+    const float sinHalf = axis.Length();
+    if (sinHalf < 1e-7f) {
         return from;
     }
-    const Vector3 axis{delta.x / s, delta.y / s, delta.z / s};
-    return from * Quaternion::AngleAxis(2.0f * halfAngle * kRadToDeg * p, axis);
+    const float halfAngle = std::atan2(sinHalf, delta.w);
+    return from * Quaternion::AngleAxis(2.0f * halfAngle * kRadToDeg * p, axis / sinHalf);
 }
 
 [[nodiscard]] float& AxisOf(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
@@ -77,17 +78,19 @@ enum class State : std::uint8_t {
     Dead,  // completed or killed; its slot is given back by the next sweep
 };
 
-// A Catmull-Rom curve through its points. Each segment is measured in kPathResolution pieces,
-// and a distance along the path is turned back into the curve's parameter within its piece, so
-// the target moves at an even speed however unevenly the points are spread.
+// A Catmull-Rom curve through its points. Each segment is measured in kPathResolution pieces
+// when the tween starts, and a distance along the path is turned back into the curve's parameter
+// within its piece, so the target moves at an even speed however unevenly the points are spread.
 struct PathCurve {
     static constexpr int kResolution = TweenSet::kPathResolution;
+    static constexpr std::size_t kMaxPieces = static_cast<std::size_t>(TweenSet::kMaxPathWaypoints) * kResolution;
 
     std::array<Vector3, TweenSet::kMaxPathWaypoints + 1> points{};
-    std::array<float, TweenSet::kMaxPathWaypoints> segmentEnd{};  // distance from the start to each segment's end
-    int count = 0;                                                // points, the start included
+    std::array<float, kMaxPieces> pieceEnd{};  // distance from the start to the end of each piece
+    int count = 0;                             // points, the start included
 
-    [[nodiscard]] float Length() const { return count > 1 ? segmentEnd[static_cast<std::size_t>(count - 2)] : 0.0f; }
+    [[nodiscard]] std::size_t Pieces() const { return static_cast<std::size_t>(count - 1) * kResolution; }
+    [[nodiscard]] float Length() const { return count > 1 ? pieceEnd[Pieces() - 1] : 0.0f; }
 
     // The four points that shape `segment`. Past the ends the curve is continued by mirroring the
     // neighbour, so it leaves the start and reaches the end heading straight along the path.
@@ -122,8 +125,8 @@ struct PathCurve {
             .Length();
     }
 
-    // Arc length between two parameters of a segment (four-point Gauss-Legendre: within a piece
-    // a tenth of a segment long it is exact to far below a millimetre).
+    // Arc length between two parameters of a segment, by four-point Gauss-Legendre: over a piece
+    // a tenth of a segment long, chords or fewer points let the speed wobble where the path bends.
     [[nodiscard]] float Arc(int segment, float from, float to) const {
         constexpr std::array<float, 4> kNodes{-0.861136312f, -0.339981044f, 0.339981044f, 0.861136312f};
         constexpr std::array<float, 4> kWeights{0.347854845f, 0.652145155f, 0.652145155f, 0.347854845f};
@@ -138,11 +141,11 @@ struct PathCurve {
 
     void Measure() {
         float total = 0.0f;
-        for (int segment = 0; segment + 1 < count; ++segment) {
-            for (int j = 0; j < kResolution; ++j) {
-                total += Arc(segment, static_cast<float>(j) / kResolution, static_cast<float>(j + 1) / kResolution);
-            }
-            segmentEnd[static_cast<std::size_t>(segment)] = total;
+        for (std::size_t piece = 0; piece < Pieces(); ++piece) {
+            const int segment = static_cast<int>(piece / kResolution);
+            const auto within = static_cast<float>(piece % kResolution);
+            total += Arc(segment, within / kResolution, (within + 1.0f) / kResolution);
+            pieceEnd[piece] = total;
         }
     }
 
@@ -156,32 +159,30 @@ struct PathCurve {
             return points[0];
         }
         const float distance = fraction * total;
-        int segment = 0;
-        // Strictly past the end: a distance on a waypoint starts the next segment at u = 0,
-        // which is that waypoint exactly.
-        while (segment + 2 < count && segmentEnd[static_cast<std::size_t>(segment)] <= distance) {
-            ++segment;
+        // Strictly past: a distance right on a waypoint starts the next segment at u = 0, which
+        // is that waypoint exactly.
+        const auto end = pieceEnd.begin() + static_cast<std::ptrdiff_t>(Pieces());
+        const auto found = std::upper_bound(pieceEnd.begin(), end, distance);
+        if (found == end) {
+            return points[static_cast<std::size_t>(count - 1)];
         }
-        float left = distance - (segment > 0 ? segmentEnd[static_cast<std::size_t>(segment - 1)] : 0.0f);
-        for (int j = 0; j < kResolution; ++j) {
-            const float low = static_cast<float>(j) / kResolution;
-            const float high = static_cast<float>(j + 1) / kResolution;
-            const float piece = Arc(segment, low, high);
-            if (left < piece || j + 1 == kResolution) {
-                return Point(segment, Solve(segment, low, high, std::min(left, piece), piece));
-            }
-            left -= piece;
-        }
-        return points[static_cast<std::size_t>(segment + 1)];
+        const auto piece = static_cast<std::size_t>(found - pieceEnd.begin());
+        const float pieceStart = piece > 0 ? pieceEnd[piece - 1] : 0.0f;
+        const int segment = static_cast<int>(piece / kResolution);
+        const float low = static_cast<float>(piece % kResolution) / kResolution;
+        const float high = static_cast<float>(piece % kResolution + 1) / kResolution;
+        return Point(segment, Solve(segment, low, high, distance - pieceStart, pieceEnd[piece] - pieceStart));
     }
 
-    // The parameter in [low, high] that lies `distance` along the curve from `low`.
+    // The parameter in [low, high] that lies `distance` along the curve from `low`. A linear
+    // guess alone would speed up and slow down wherever the curve bends hard inside the piece;
+    // Newton steps on the arc length even that out.
     [[nodiscard]] float Solve(int segment, float low, float high, float distance, float piece) const {
         if (piece <= 0.0f) {
             return low;
         }
         float u = low + (high - low) * (distance / piece);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             const float speed = Speed(segment, u);
             if (speed <= kEpsilon) {
                 break;
@@ -236,7 +237,7 @@ bool TweenHandle::IsActive() const { return set_ != nullptr && set_->IsActive(sl
 
 void TweenHandle::Kill() {
     if (set_ != nullptr) {
-        set_->Kill(slot_, generation_);
+        set_->KillSlot(slot_, generation_);
     }
 }
 
@@ -269,7 +270,9 @@ std::uint32_t TweenSet::Acquire() {
     const std::uint32_t slot = freeHead_;
     Tween& t = At(slot);
     freeHead_ = t.nextFree;
-    t.nextFree = kNoSlot;
+    const std::uint32_t generation = t.generation;
+    t = Tween{};  // nothing of the slot's last tween carries over
+    t.generation = generation;
     t.state = State::Running;
     order_.push_back(slot);
     ++liveCount_;
@@ -305,13 +308,19 @@ void TweenSet::Sweep() {
     needsSweep_ = false;
     // Releasing destroys captured callbacks; whatever their destructors do must not sweep again.
     ++deferDepth_;
+    const std::size_t count = order_.size();
     std::size_t kept = 0;
-    for (const std::uint32_t slot : order_) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = order_[i];
         if (At(slot).state == State::Dead) {
             Release(slot);
         } else {
             order_[kept++] = slot;
         }
+    }
+    // A destructor above may have made a tween: it goes on after the survivors.
+    for (std::size_t i = count; i < order_.size(); ++i) {
+        order_[kept++] = order_[i];
     }
     order_.resize(kept);
     --deferDepth_;
@@ -513,7 +522,7 @@ TweenHandle TweenSet::After(double seconds, Callback fn, LifeToken owner) {
 
 // --- stopping ------------------------------------------------------------------------------
 
-void TweenSet::Kill(std::uint32_t slot, std::uint32_t generation) {
+void TweenSet::KillSlot(std::uint32_t slot, std::uint32_t generation) {
     if (IsActive(slot, generation)) {
         Retire(slot);
         Sweep();
@@ -684,7 +693,8 @@ bool TweenSet::Begin(std::uint32_t slot) {
         return true;
     }
     if (t.loops < 0) {
-        // Endless loops of nothing would never let go of the frame; land on the end and stop.
+        // Endless loops of no length have nothing to show in between, and endless tweens never
+        // complete: land on the end and stop.
         Log::Warning("An endless tween of zero duration was stopped at its end value");
         Apply(t, 0.0f, 1.0f);
         if (t.state == State::Running) {

@@ -92,14 +92,15 @@ private:
 //
 // A tween starts when it is made (or when its delay ends): that is when it reads its start
 // value, and, if speed-based, works out its duration from the distance to go. Its clock starts at
-// the value of the frame it is made in. A tween of zero duration applies its end value and
+// the value of the frame it is made in, read from the running `Runtime` (between frames: the
+// last frame's). A tween of zero duration applies its end value and
 // completes before the call that makes it returns. A tween made by a callback during `Advance`
 // is first updated by the next `Advance`. A tween whose target object is destroyed is dropped
 // without completing; tweens go on while their objects are inactive.
 class TweenSet {
 public:
     static constexpr int kMaxPathWaypoints = 8;
-    static constexpr int kPathResolution = 10;  // samples a path segment is measured with
+    static constexpr int kPathResolution = 10;  // pieces each path segment is measured in
 
     TweenSet();
     ~TweenSet();
@@ -167,7 +168,7 @@ private:
 
     [[nodiscard]] Tween& At(std::uint32_t slot) const;
     [[nodiscard]] bool IsActive(std::uint32_t slot, std::uint32_t generation) const;
-    void Kill(std::uint32_t slot, std::uint32_t generation);
+    void KillSlot(std::uint32_t slot, std::uint32_t generation);
 
     // The clock a tween made now starts from.
     [[nodiscard]] double Now(bool realTime) const;

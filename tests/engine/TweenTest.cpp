@@ -15,12 +15,12 @@
 // Counts heap allocations made on this thread while a test asks for it; otherwise it is plain
 // malloc, so the rest of the suite does not notice it.
 namespace {
-thread_local bool tCountAllocations = false;
-thread_local long tAllocations = 0;
+thread_local bool gCoungAllocations = false;
+thread_local long gAllocations = 0;
 
 void* CountedAllocate(std::size_t size, std::size_t alignment) {
-    if (tCountAllocations) {
-        ++tAllocations;
+    if (gCoungAllocations) {
+        ++gAllocations;
     }
     size = std::max<std::size_t>(size, 1);
     void* p = alignment <= alignof(std::max_align_t)
@@ -50,13 +50,13 @@ namespace {
 class AllocationCounter {
 public:
     AllocationCounter() {
-        tAllocations = 0;
-        tCountAllocations = true;
+        gAllocations = 0;
+        gCoungAllocations = true;
     }
-    ~AllocationCounter() { tCountAllocations = false; }
+    ~AllocationCounter() { gCoungAllocations = false; }
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
-    [[nodiscard]] long Count() const { return tAllocations; }
+    [[nodiscard]] long Count() const { return gAllocations; }
 };
 
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
@@ -104,12 +104,13 @@ TEST_P(TweenKillTest, AKilledTweenStopsWhereItWasAndNeverCompletes) {
     int bystanderDone = 0;
     tweens.MoveLocalX(bystander, 1.0f, 1.0f, {.onComplete = [&] { ++bystanderDone; }});
     rt.RunFrames(30);
-    ASSERT_NEAR(tf.LocalPosition().x, 0.5f, 1e-4f);
+    const float atKill = tf.LocalPosition().x;
+    ASSERT_NEAR(atKill, 0.5f, 1e-4f);
 
     GetParam().kill(tweens, handle, tf);
     EXPECT_FALSE(handle.IsActive());
     rt.RunFrames(90);
-    EXPECT_EQ(tf.LocalPosition().x, 0.5f);
+    EXPECT_EQ(tf.LocalPosition().x, atKill);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0);
     if (std::string(GetParam().name) != "All") {

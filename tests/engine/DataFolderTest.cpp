@@ -25,6 +25,9 @@ extern char** environ;
 
 namespace {
 
+using testsupport::FileNames;
+using testsupport::ReadFile;
+
 using engine::DataFolderLock;
 using testsupport::TempDir;
 
@@ -32,14 +35,6 @@ using testsupport::TempDir;
 const std::chrono::system_clock::time_point kNow = std::chrono::system_clock::from_time_t(1772600767);
 constexpr const char* kMovedName = "armory.old-20260304T050607";
 
-std::vector<std::string> FileNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Sets an environment variable (or unsets it, for nullopt) for the scope.
 class ScopedEnv {

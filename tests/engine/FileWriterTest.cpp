@@ -23,24 +23,13 @@
 
 namespace {
 
+using testsupport::FileNames;
+using testsupport::ReadFile;
+
 using engine::FileWriter;
 using testsupport::TempDir;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
-std::vector<std::string> FileNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(FileWriterTest, WriteAtomicReplacesTheFileAndLeavesNothingElseBehind) {
     const TempDir dir;

@@ -27,12 +27,16 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "helpers/SaveLoopPayload.h"
 #include "engine/Base64.h"
 #include "engine/Log.h"
 
 extern char** environ;
 
 namespace {
+
+using testsupport::FileNames;
+using testsupport::ReadFile;
 
 using engine::FileWriter;
 using engine::OrderedJson;
@@ -43,25 +47,11 @@ using testsupport::TempDir;
 const std::chrono::system_clock::time_point kNow = std::chrono::system_clock::from_time_t(1772600767);
 constexpr const char* kKeptName = "prefs.json.corrupt-20260304T050607Z-1";
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::vector<std::string> FileNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class PreferenceStoreTest : public testing::Test {
 protected:
@@ -361,15 +351,6 @@ TEST_F(PreferenceStoreTest, OpeningClearsTemporaryFilesOfWritesThatWereCutShort)
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"notifications.json.tmp-Ab12Cd", "prefs.json"}));
 }
 
-// The iteration's payload as PrefsSaveLoop writes it: tens of KB that only that iteration has.
-std::string Payload(int iteration) {
-    const std::string unit = std::to_string(iteration) + ";";
-    std::string payload;
-    while (payload.size() < 40000) {
-        payload += unit;
-    }
-    return payload;
-}
 
 // What a reader finds in the file while PrefsSaveLoop runs: the iteration of a whole save, 0 when
 // there is no file yet, or -1 for anything else (a torn or mixed file). Never opens the store,
@@ -390,7 +371,7 @@ int IterationOnDisk(const std::filesystem::path& path) {
         return -1;
     }
     const int iteration = ints["iteration"].get<int>();
-    return strings["payload"].get<std::string>() == Payload(iteration) ? iteration : -1;
+    return strings["payload"].get<std::string>() == testsupport::SaveLoopPayload(iteration) ? iteration : -1;
 }
 
 TEST_F(PreferenceStoreTest, AKilledSaveLeavesTheOldOrTheNewFileNeverATornOne) {
@@ -428,7 +409,7 @@ TEST_F(PreferenceStoreTest, AKilledSaveLeavesTheOldOrTheNewFileNeverATornOne) {
         EXPECT_TRUE(log->Lines().empty()) << log->Lines().front().text;
         const int iteration = opened.store->GetInt("iteration");
         EXPECT_GE(iteration, seen) << "run " << run;
-        EXPECT_EQ(opened.store->GetString("payload"), Payload(iteration)) << "run " << run;
+        EXPECT_EQ(opened.store->GetString("payload"), testsupport::SaveLoopPayload(iteration)) << "run " << run;
         EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
         previous = iteration;
     }

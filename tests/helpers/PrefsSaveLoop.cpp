@@ -8,17 +8,10 @@
 #include "engine/FileWriter.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "helpers/SaveLoopPayload.h"
 
 namespace {
 
-std::string Payload(int iteration) {
-    const std::string unit = std::to_string(iteration) + ";";
-    std::string payload;
-    while (payload.size() < 40000) {
-        payload += unit;
-    }
-    return payload;
-}
 
 }  // namespace
 
@@ -38,7 +31,7 @@ int main(int argc, char** argv) {
     // Carries on from the last run, so every file a test finds is newer than the one before.
     for (int iteration = store.GetInt("iteration") + 1;; ++iteration) {
         store.SetInt("iteration", iteration);
-        store.SetString("payload", Payload(iteration));
+        store.SetString("payload", testsupport::SaveLoopPayload(iteration));
         store.Save();
     }
 }

@@ -1,17 +1,31 @@
-// Start-up, the main loop and an orderly exit (also on SIGINT and SIGTERM).
+// Start-up, the main loop and an orderly exit (also on SIGINT, SIGTERM and the window closing).
 #include "app/App.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocator.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/ShowcaseScene.h"
+#include "engine/AudioDevice.h"
+#include "engine/AudioMixer.h"
+#include "engine/ClipLibrary.h"
 #include "engine/DataFolder.h"
 #include "engine/FileWriter.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace app {
 
@@ -21,8 +35,68 @@ std::atomic<bool> gStopRequested{false};
 
 extern "C" void OnStopSignal(int /*signal*/) { gStopRequested.store(true); }
 
-// How long the headless loop runs when nothing else tells it to stop.
-constexpr int kHeadlessFrames = 60;
+// Restores the default signal handling when the run ends.
+struct StopSignals {
+    StopSignals() {
+        gStopRequested.store(false);
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+};
+
+// The pieces of a running game, in the order they must be torn down (reverse of declaration).
+class Session final : public ScriptHost {
+public:
+    Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio)
+        : runtime_(runtime), backend_(backend), audio_(audio) {}
+
+    void Step() override {
+        if (gStopRequested.load()) {
+            runtime_.Quit();
+        }
+        backend_.PumpEvents(runtime_);
+        runtime_.Step();
+        // What can wait starts once the first frame is on screen, off the start-up path.
+        if (!deferredStarted_ && backend_.HasPresented()) {
+            deferredStarted_ = true;
+            backend_.StartDeferredDevices();
+            if (!audio_.Open(runtime_.audio())) {
+                engine::Log::Warning("No sound: " + audio_.LastError());
+            }
+        }
+    }
+
+    bool Screenshot(const std::string& file, std::string& error) override {
+        if (const auto problem = backend_.SaveScreenshot(runtime_, file)) {
+            error = *problem;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    engine::Runtime& runtime_;
+    engine::sdl::SdlBackend& backend_;
+    engine::AudioDevice& audio_;
+    bool deferredStarted_ = false;
+};
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace
 
@@ -44,6 +118,31 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     const auto stderrSink = std::make_shared<engine::StderrSink>(engine::LogLevel::Warning);
     const engine::ScopedLogSink logToStderr(stderrSink);
+    const auto memorySink = std::make_shared<engine::MemorySink>();
+    const engine::ScopedLogSink logToMemory(memorySink);
+
+    // A bad script stops start-up before anything else happens.
+    std::vector<ScriptCommand> script;
+    if (options.script) {
+        std::string error;
+        const auto text = ReadWholeFile(*options.script, error);
+        if (!text) {
+            err << "armory: " << error << "\n";
+            return 1;
+        }
+        ScriptParseResult parsedScript = ParseScript(*text, *options.script);
+        if (!parsedScript.error.empty()) {
+            err << "armory: " << parsedScript.error << "\n";
+            return 1;
+        }
+        script = std::move(parsedScript.commands);
+    }
+
+    const ContentLocation content = LocateContent(options.content);
+    if (!content.error.empty()) {
+        err << "armory: " << content.error << "\n";
+        return 1;
+    }
 
     const std::filesystem::path dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir)
                                                              : engine::DefaultDataFolder();
@@ -86,39 +185,81 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     engine::PreferenceStore& prefs = *opened.store;
 
-    gStopRequested.store(false);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    engine::SpriteLibrary sprites;
+    if (const auto loaded = sprites.Load(content.folder / "sprites"); !loaded.Ok()) {
+        err << "armory: " << loaded.error << "\n";
+        return 1;
+    }
+    engine::ClipLibrary clips;
+    if (const auto loaded = clips.Load(content.folder / "sounds"); !loaded.Ok()) {
+        err << "armory: " << loaded.error << "\n";
+        return 1;
+    }
 
+    engine::sdl::SdlBackend::Options backendOptions;
+    backendOptions.headless = options.headless;
+    backendOptions.width = options.windowWidth;
+    backendOptions.height = options.windowHeight;
+    backendOptions.fullscreen = options.fullscreen;
+    backendOptions.renderer = engine::sdl::SdlBackend::ParseRendererKind(options.renderer)
+                                  .value_or(engine::sdl::SdlBackend::RendererKind::Auto);
+    auto created = engine::sdl::SdlBackend::Create(backendOptions);
+    if (!created.backend) {
+        err << "armory: " << created.error << "\n";
+        return 1;
+    }
+    engine::sdl::SdlBackend& backend = *created.backend;
+    std::unique_ptr<engine::AudioDevice> audioDevice =
+        options.headless ? std::unique_ptr<engine::AudioDevice>(std::make_unique<engine::NullAudioDevice>())
+                         : std::unique_ptr<engine::AudioDevice>(std::make_unique<engine::sdl::SdlAudioDevice>());
+
+    const StopSignals stopSignals;
     int exitCode = 0;
     {
+        // Scripts and headless runs step a virtual clock; the window plays in real time.
         engine::Runtime::Options runtimeOptions;
-        runtimeOptions.virtualClock = true;
+        runtimeOptions.virtualClock = options.headless || options.script.has_value();
         runtimeOptions.startTime = startTime;
         engine::Runtime runtime(runtimeOptions);
         runtime.SetPrefs(&prefs);
-        runtime.onBackground = [&prefs](bool background) {
+        runtime.onBackground = [&prefs, &runtime](bool background) {
+            runtime.audio().SetPaused(background);
             if (background) {
                 prefs.Flush();
             }
         };
         runtime.onQuit = [&prefs] { prefs.Flush(); };
+        backend.Attach(runtime);
+        Session session(runtime, backend, *audioDevice);
 
-        // Until the game's own scenes exist the loop runs on an empty scene for a moment.
-        runtime.RegisterScene("Empty", [](engine::Scene&) {});
-        runtime.LoadScene("Empty");
-        for (int frame = 0; frame < kHeadlessFrames && !runtime.QuitRequested(); ++frame) {
-            if (gStopRequested.load()) {
-                runtime.Quit();
-                break;
+        const ShowcaseAssets assets{&sprites, &clips};
+        runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });
+        runtime.LoadScene(kShowcaseScene);
+
+        if (options.script) {
+            ScriptRunner runner(runtime, session, memorySink);
+            std::string failure;
+            exitCode = runner.Run(script, *options.script, failure);
+            if (exitCode != 0) {
+                err << "armory: " << failure << "\n";
             }
-            runtime.Step();
+        } else {
+            using Clock = std::chrono::steady_clock;
+            const auto frameBudget = std::chrono::microseconds(16667);
+            while (!runtime.QuitRequested()) {
+                const auto frameStart = Clock::now();
+                session.Step();
+                // Without vsync (software rendering, headless) keep to 60 frames a second.
+                if (!backend.HasVsync()) {
+                    std::this_thread::sleep_until(frameStart + frameBudget);
+                }
+            }
         }
         runtime.Shutdown();
+        audioDevice->Close();
+        backend.Detach(runtime);
     }
     prefs.Flush();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     return exitCode;
 }
 

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "engine/Clock.h"
 
@@ -52,6 +53,39 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--headless") {
             if (!noValue()) return result;
             o.headless = true;
+        } else if (name == "--fullscreen") {
+            if (!noValue()) return result;
+            o.fullscreen = true;
+        } else if (name == "--script" || name == "--content") {
+            const auto v = value();
+            if (!v) return result;
+            if (v->empty()) {
+                result.error = name + " needs a path";
+                return result;
+            }
+            (name == "--script" ? o.script : o.content) = *v;
+        } else if (name == "--window") {
+            const auto v = value();
+            if (!v) return result;
+            int w = 0;
+            int h = 0;
+            char x = 0;
+            char tail = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || x != 'x' || w < 320 || h < 180 ||
+                w > 16384 || h > 16384) {
+                result.error = "--window takes WIDTHxHEIGHT in pixels, at least 320x180, not '" + *v + "'";
+                return result;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (name == "--renderer") {
+            const auto v = value();
+            if (!v) return result;
+            if (*v != "auto" && *v != "software" && *v != "gpu") {
+                result.error = "--renderer takes auto, software or gpu, not '" + *v + "'";
+                return result;
+            }
+            o.renderer = *v;
         } else if (name == "--reset-data") {
             if (!noValue()) return result;
             o.resetData = true;
@@ -97,7 +131,15 @@ std::string HelpText() {
            "Options:\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
-           "  --headless             run without a window\n"
+           "  --headless             run without a window, on a clock that steps 1/60 s a frame\n"
+           "  --script FILE          run an automation script on that clock, then exit\n"
+           "                         (0 when every expectation held, 1 otherwise)\n"
+           "  --window WxH           the window's size in pixels (default 1280x720)\n"
+           "  --fullscreen           fill the screen\n"
+           "  --renderer KIND        auto, software or gpu (default auto: the GPU unless its\n"
+           "                         driver draws in software)\n"
+           "  --content DIR          where the game's content is (default: content/ beside the\n"
+           "                         build folder, or $ARMORY_CONTENT)\n"
            "  --data-dir DIR         keep the player's data in DIR\n"
            "                         (default: $XDG_DATA_HOME/armory or ~/.local/share/armory)\n"
            "  --now YYYY-MM-DDTHH:MM the local date and time the game sees at start;\n"

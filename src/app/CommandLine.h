@@ -13,7 +13,13 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool resetData = false;
+    bool fullscreen = false;
+    std::optional<std::string> script;
     std::optional<std::string> dataDir;
+    std::optional<std::string> content;
+    int windowWidth = 0;  // 0: the default size
+    int windowHeight = 0;
+    std::string renderer = "auto";  // auto, software or gpu
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM", local time
     std::optional<std::uint64_t> seed;
 };

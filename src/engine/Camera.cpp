@@ -39,6 +39,16 @@ float Camera::Aspect() const {
     return pixels.y > 0.0f ? pixels.x / pixels.y : 1.0f;
 }
 
+Rect Camera::ScreenViewport() const {
+    if (viewport_) {
+        const Vector2 screen = runtime().ScreenSize();
+        return {viewport_->x * screen.x, viewport_->y * screen.y, viewport_->width * screen.x,
+                viewport_->height * screen.y};
+    }
+    const Vector2 pixels = PixelSize();
+    return {0.0f, 0.0f, pixels.x, pixels.y};
+}
+
 Matrix4x4 Camera::ViewMatrix() const {
     const Quaternion toCamera = transform().Rotation().Inverse();
     return Matrix4x4::TRS(-(toCamera * transform().Position()), toCamera, Vector3::One());

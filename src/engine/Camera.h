@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 #include "engine/Ray.h"
 
@@ -33,6 +34,17 @@ public:
     void SetPixelSize(std::optional<Vector2> pixels);
     [[nodiscard]] Vector2 PixelSize() const;
     [[nodiscard]] float Aspect() const;
+
+    // Cameras draw in increasing depth, so a higher one draws over a lower one.
+    void SetDepth(float depth) { depth_ = depth; }
+    [[nodiscard]] float Depth() const { return depth_; }
+    // Where on the screen the picture goes, in fractions of the screen (origin bottom-left), for
+    // a picture in picture. Empty: the whole screen, or, with a pixel size set, that many pixels
+    // at the bottom-left corner, where this camera's own screen points lie.
+    void SetViewport(std::optional<Rect> normalized) { viewport_ = normalized; }
+    [[nodiscard]] std::optional<Rect> Viewport() const { return viewport_; }
+    // That rectangle in screen pixels.
+    [[nodiscard]] Rect ScreenViewport() const;
 
     // World to camera space (+z forward, y up), camera to clip space, and both in one.
     [[nodiscard]] Matrix4x4 ViewMatrix() const;
@@ -61,6 +73,8 @@ private:
     float nearPlane_ = 0.3f;         // world units along forward
     float farPlane_ = 1000.0f;
     std::optional<Vector2> pixelSize_;
+    float depth_ = 0.0f;
+    std::optional<Rect> viewport_;  // fractions of the screen
 };
 
 }  // namespace engine

@@ -13,44 +13,52 @@ void Input::BeginFrame() {
     pointerDown_ = false;
     pointerUp_ = false;
     keysDown_.clear();
-    // Moves are folded into the frame; a press or release ends the frame's share of the
-    // queue so that the next transition shows in the next frame.
-    bool keyChanged = false;
-    while (!queue_.empty()) {
-        const Event& e = queue_.front();
-        if (e.kind == EventKind::PointerMove) {
-            pointerPosition_ = e.position;
-            queue_.pop_front();
-            continue;
-        }
-        if (e.kind == EventKind::PointerDown || e.kind == EventKind::PointerUp) {
-            if (pointerDown_ || pointerUp_) {
+    // Each frame takes at most one press or release of the pointer, and of each key; what
+    // follows a transition of a device waits, in order, for the next frame. Moves before the
+    // pointer's transition are folded into this frame, moves after it are not, so a press
+    // lands where it was made.
+    bool pointerDone = false;
+    deferred_.clear();
+    for (Event& e : queue_) {
+        switch (e.kind) {
+            case EventKind::PointerMove:
+                if (pointerDone) {
+                    deferred_.push_back(std::move(e));
+                } else {
+                    pointerPosition_ = e.position;
+                }
                 break;
-            }
-            pointerPosition_ = e.position;
-            if (e.kind == EventKind::PointerDown && !pointerHeld_) {
-                pointerDown_ = true;
-                pointerHeld_ = true;
-            } else if (e.kind == EventKind::PointerUp && pointerHeld_) {
-                pointerUp_ = true;
-                pointerHeld_ = false;
-            }
-            queue_.pop_front();
-            continue;
+            case EventKind::PointerDown:
+            case EventKind::PointerUp:
+                if (pointerDone) {
+                    deferred_.push_back(std::move(e));
+                    break;
+                }
+                pointerPosition_ = e.position;
+                if (e.kind == EventKind::PointerDown && !pointerHeld_) {
+                    pointerDown_ = pointerHeld_ = pointerDone = true;
+                } else if (e.kind == EventKind::PointerUp && pointerHeld_) {
+                    pointerUp_ = pointerDone = true;
+                    pointerHeld_ = false;
+                }
+                break;
+            case EventKind::KeyDown:
+                if (keysDown_.count(e.key) != 0) {
+                    deferred_.push_back(std::move(e));
+                } else if (keysHeld_.insert(e.key).second) {
+                    keysDown_.insert(e.key);
+                }
+                break;
+            case EventKind::KeyUp:
+                if (keysDown_.count(e.key) != 0) {
+                    deferred_.push_back(std::move(e));  // pressed this frame: up in the next
+                } else {
+                    keysHeld_.erase(e.key);
+                }
+                break;
         }
-        if (keyChanged && (e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp) && keysDown_.count(e.key) != 0) {
-            break;  // the same key again: next frame
-        }
-        if (e.kind == EventKind::KeyDown) {
-            if (keysHeld_.insert(e.key).second) {
-                keysDown_.insert(e.key);
-                keyChanged = true;
-            }
-        } else {
-            keysHeld_.erase(e.key);
-        }
-        queue_.pop_front();
     }
+    queue_.swap(deferred_);
 }
 
 void Input::Reset() {

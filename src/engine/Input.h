@@ -44,6 +44,7 @@ private:
     };
 
     std::deque<Event> queue_;
+    std::deque<Event> deferred_;  // kept to reuse its storage
     bool pointerDown_ = false;
     bool pointerHeld_ = false;
     bool pointerUp_ = false;

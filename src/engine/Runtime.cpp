@@ -127,6 +127,8 @@ void Runtime::PopBackground() {
 
 void Runtime::EnterBackgroundNow() {
     inBackground_ = true;
+    // A press held when the game left must not stay held when it comes back.
+    input_.Reset();
     scene_->BroadcastPause(true);
     if (onBackground) {
         onBackground(true);
@@ -148,7 +150,6 @@ void Runtime::Step() {
     if (inBackground_) {
         inBackground_ = false;
         resumePending_ = true;
-        input_.Reset();
         if (onBackground) {
             onBackground(false);
         }

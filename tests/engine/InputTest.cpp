@@ -34,6 +34,17 @@ TEST(InputTest, MovesFoldIntoTheFrameAndHoldPersists) {
     EXPECT_EQ(input.PointerPosition(), (Vector2{7, 9}));
 }
 
+TEST(InputTest, AMoveRightBehindAPressWaitsForTheNextFrame) {
+    Input input;
+    input.QueuePointerDown({10, 10});
+    input.QueuePointerMove({500, 500});
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerDown());
+    EXPECT_EQ(input.PointerPosition(), (Vector2{10, 10})) << "the press lands where it was made";
+    input.BeginFrame();
+    EXPECT_EQ(input.PointerPosition(), (Vector2{500, 500}));
+}
+
 TEST(InputTest, KeysPressOnceAndResetDropsEverything) {
     Input input;
     input.QueueKeyDown("back");

@@ -135,6 +135,25 @@ TEST(RuntimeTest, OverlappingBackgroundReasonsEndWithTheLast) {
     EXPECT_EQ(rt.time().frameCount, 1);
 }
 
+TEST(RuntimeTest, APressHeldWhenTheGameLeftIsDroppedButOneMadeOnReturnArrives) {
+    Runtime rt;
+    rt.input().QueuePointerDown({5, 5});
+    rt.RunFrames(1);
+    ASSERT_TRUE(rt.input().PointerHeld());
+    rt.PushBackground();
+    rt.RunFrames(2);
+    rt.PopBackground();
+    rt.RunFrames(1);
+    EXPECT_FALSE(rt.input().PointerHeld());
+
+    rt.PushBackground();
+    rt.RunFrames(1);
+    rt.PopBackground();
+    rt.input().QueuePointerDown({7, 7});
+    rt.RunFrames(1);
+    EXPECT_TRUE(rt.input().PointerDown()) << "the first frame back sees a press made for it";
+}
+
 TEST(RuntimeTest, AFailedTimeScaleIsRefused) {
     Runtime rt;
     rt.SetTimeScale(-1.0f);

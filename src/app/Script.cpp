@@ -1,0 +1,168 @@
+// Parsing automation scripts.
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <unordered_map>
+
+namespace app {
+
+namespace {
+
+// What follows a command's name: P = a path or name, N = a number, I = a whole number,
+// R = the rest of the line (may contain spaces), B = on|off.
+struct Shape {
+    ScriptOp op;
+    const char* args;
+};
+
+const std::unordered_map<std::string, Shape>& Commands() {
+    static const std::unordered_map<std::string, Shape> commands{
+        {"wait", {ScriptOp::Wait, "N"}},
+        {"frames", {ScriptOp::Frames, "I"}},
+        {"await", {ScriptOp::Await, "PN"}},
+        {"tap", {ScriptOp::Tap, "P"}},
+        {"press", {ScriptOp::Press, "P"}},
+        {"release", {ScriptOp::Release, ""}},
+        {"hold", {ScriptOp::Hold, "PN"}},
+        {"tapxy", {ScriptOp::TapXY, "NN"}},
+        {"drag", {ScriptOp::Drag, "NNNNN"}},
+        {"drag-from", {ScriptOp::DragFrom, "PNNN"}},
+        {"key", {ScriptOp::Key, "P"}},
+        {"pause", {ScriptOp::Pause, "N"}},
+        {"network", {ScriptOp::Network, "B"}},
+        {"expect-visible", {ScriptOp::ExpectVisible, "P"}},
+        {"expect-hidden", {ScriptOp::ExpectHidden, "P"}},
+        {"expect-text", {ScriptOp::ExpectText, "PR"}},
+        {"expect-pref", {ScriptOp::ExpectPref, "PR"}},
+        {"expect-no-pref", {ScriptOp::ExpectNoPref, "P"}},
+        {"expect-log", {ScriptOp::ExpectLog, "R"}},
+        {"expect-event", {ScriptOp::ExpectEvent, "P"}},
+        {"set-pref", {ScriptOp::SetPref, "PR"}},
+        {"screenshot", {ScriptOp::Screenshot, "R"}},
+        {"dump", {ScriptOp::Dump, "R"}},
+        {"quit", {ScriptOp::Quit, ""}},
+    };
+    return commands;
+}
+
+// Splits off the next space-separated word; returns false at the end of the line.
+bool NextWord(std::string_view& line, std::string& word) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        line = {};
+        return false;
+    }
+    line.remove_prefix(start);
+    const std::size_t end = line.find_first_of(" \t");
+    word = std::string(line.substr(0, end));
+    line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    const std::size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool ParseNumber(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
+    ScriptParseResult result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        std::string_view line = raw;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        line = Trim(line);
+        if (line.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& problem) {
+            result.error = fileName + ":" + std::to_string(lineNumber) + ": " + problem;
+            result.commands.clear();
+            return result;
+        };
+
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.text = std::string(line);
+        std::string name;
+        NextWord(line, name);
+        const auto found = Commands().find(name);
+        if (found == Commands().end()) {
+            return fail("unknown command '" + name + "'");
+        }
+        command.op = found->second.op;
+        const std::string usage = "usage: " + name;
+        for (const char* a = found->second.args; *a != '\0'; ++a) {
+            std::string word;
+            if (*a == 'R') {
+                const std::string_view restOfLine = Trim(line);
+                if (restOfLine.empty()) {
+                    return fail(name + " needs a value after its other arguments");
+                }
+                command.rest = std::string(restOfLine);
+                line = {};
+                continue;
+            }
+            if (!NextWord(line, word)) {
+                return fail(name + " is missing an argument");
+            }
+            switch (*a) {
+                case 'P': command.path = word; break;
+                case 'B':
+                    if (word != "on" && word != "off") {
+                        return fail("network takes on or off, not '" + word + "'");
+                    }
+                    command.flag = word == "on";
+                    break;
+                case 'N':
+                case 'I': {
+                    double value = 0.0;
+                    if (!ParseNumber(word, value)) {
+                        return fail("'" + word + "' is not a number");
+                    }
+                    if (*a == 'I' && (value < 0.0 || value != std::floor(value))) {
+                        return fail("'" + word + "' is not a whole number of frames");
+                    }
+                    command.numbers.push_back(value);
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (std::string extra; NextWord(line, extra)) {
+            return fail(name + " takes no more arguments, got '" + extra + "'");
+        }
+        for (std::size_t i = 0; i < command.numbers.size(); ++i) {
+            // Durations are the last number of every timed command; none may be negative.
+            const bool isDuration = (command.op == ScriptOp::Wait || command.op == ScriptOp::Pause ||
+                                     command.op == ScriptOp::Await || command.op == ScriptOp::Hold ||
+                                     command.op == ScriptOp::Drag || command.op == ScriptOp::DragFrom) &&
+                                    i + 1 == command.numbers.size();
+            if (isDuration && command.numbers[i] < 0.0) {
+                return fail("a duration cannot be negative");
+            }
+        }
+        result.commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,430 @@
+// The timeline of each script command, path lookup and the checks.
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/JsonRecord.h"
+#include "engine/Panel.h"
+#include "engine/PreferenceStore.h"
+#include "engine/RectTransform.h"
+#include "engine/Runtime.h"
+#include "engine/ScrollList.h"
+#include "engine/Text.h"
+#include "engine/UiSpace.h"
+#include "engine/UiSystem.h"
+
+namespace app {
+
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vector2;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// Whole steps in `seconds` of clock time, rounded to the nearest step.
+int StepsIn(double seconds) { return static_cast<int>(std::llround(seconds / kStep)); }
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Breadth-first among the descendants of `from` (or the whole scene), preferring an object
+// active in the hierarchy; objects idle in a pool are never found.
+SceneObject* FindBelow(engine::Scene& scene, Transform* from, const std::string& name) {
+    std::deque<Transform*> open;
+    if (from == nullptr) {
+        for (SceneObject* root : scene.Roots()) {
+            open.push_back(&root->transform());
+        }
+    } else {
+        for (Transform* child : from->Children()) {
+            open.push_back(child);
+        }
+    }
+    SceneObject* inactive = nullptr;
+    while (!open.empty()) {
+        Transform* t = open.front();
+        open.pop_front();
+        SceneObject& o = t->object();
+        if (o.IsPooledIdle() || o.IsPendingDestroy()) {
+            continue;
+        }
+        if (o.Name() == name) {
+            if (o.ActiveInHierarchy()) {
+                return &o;
+            }
+            if (inactive == nullptr) {
+                inactive = &o;
+            }
+        }
+        for (Transform* child : t->Children()) {
+            open.push_back(child);
+        }
+    }
+    return inactive;
+}
+
+std::string FullPath(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const Transform* t = object.transform().Parent(); t != nullptr; t = t->Parent()) {
+        path = t->object().Name() + "/" + path;
+    }
+    return path;
+}
+
+std::string PrefText(const engine::PreferenceStore& prefs, const std::string& key) {
+    const engine::OrderedJson all = prefs.ToJson();
+    if (all["int"].contains(key)) {
+        return std::to_string(all["int"][key].get<std::int64_t>());
+    }
+    if (all["float"].contains(key)) {
+        return engine::DumpJson(all["float"][key]);
+    }
+    return all["string"].value(key, std::string());
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Runtime& runtime, ScriptHost& host, std::shared_ptr<engine::MemorySink> log)
+    : runtime_(runtime), host_(host), log_(std::move(log)) {}
+
+int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, const std::string& fileName, std::string& err) {
+    for (const ScriptCommand& c : commands) {
+        std::string error;
+        if (!Execute(c, error)) {
+            err = fileName + ":" + std::to_string(c.line) + ": " + c.text + ": " + error;
+            return 1;
+        }
+        if (quit_ || runtime_.QuitRequested()) {
+            break;
+        }
+    }
+    return 0;
+}
+
+SceneObject* ScriptRunner::Resolve(const std::string& path, std::string& error) const {
+    Transform* current = nullptr;
+    std::size_t start = 0;
+    SceneObject* found = nullptr;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (name.empty()) {
+            error = "bad path " + Quote(path);
+            return nullptr;
+        }
+        found = FindBelow(runtime_.scene(), current, name);
+        if (found == nullptr) {
+            error = "no object " + Quote(name) + (current != nullptr ? " under " + Quote(FullPath(current->object())) : "") +
+                    " (path " + Quote(path) + ")";
+            return nullptr;
+        }
+        current = &found->transform();
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return found;
+}
+
+Vector2 ScriptRunner::ReferenceToScreen(Vector2 reference) const {
+    return engine::UiSpace(runtime_.ScreenSize()).ReferenceToScreen(reference);
+}
+
+bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::string& error) {
+    SceneObject* object = Resolve(path, error);
+    if (object == nullptr) {
+        return false;
+    }
+    if (object->GetComponent<engine::RectTransform>() != nullptr) {
+        // A row of a scrolling list is first brought into view, as a finger would scroll to it.
+        for (Transform* t = object->transform().Parent(); t != nullptr; t = t->Parent()) {
+            if (auto* list = t->object().GetComponent<engine::ScrollList>()) {
+                list->ScrollIntoView(*object->GetComponent<engine::RectTransform>());
+                break;
+            }
+        }
+        const engine::Rect rect = runtime_.ui().ReferenceRectOf(*object);
+        screen = ReferenceToScreen(rect.Center());
+        return true;
+    }
+    if (auto* collider = object->GetComponent<engine::BoxCollider>()) {
+        engine::Camera* camera = runtime_.MainCamera();
+        if (camera == nullptr) {
+            error = Quote(path) + " is a world object, but there is no main camera";
+            return false;
+        }
+        const engine::Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
+        if (p.z <= 0.0f) {
+            error = Quote(path) + " is behind the main camera";
+            return false;
+        }
+        screen = {p.x, p.y};
+        return true;
+    }
+    error = Quote(path) + " is neither a widget nor an object with a collider";
+    return false;
+}
+
+void ScriptRunner::StepFor(double seconds) {
+    const double end = runtime_.wallClock().Seconds() + seconds - 1e-9;
+    while (runtime_.wallClock().Seconds() < end && !runtime_.QuitRequested()) {
+        StepOnce();
+    }
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
+    engine::Input& input = runtime_.input();
+    const auto& n = c.numbers;
+    switch (c.op) {
+        case ScriptOp::Wait: StepFor(n[0]); return true;
+        case ScriptOp::Frames:
+            for (int i = 0; i < static_cast<int>(n[0]) && !runtime_.QuitRequested(); ++i) {
+                StepOnce();
+            }
+            return true;
+        case ScriptOp::Await: {
+            const double end = runtime_.wallClock().Seconds() + n[0];
+            for (;;) {
+                std::string ignored;
+                if (SceneObject* o = Resolve(c.path, ignored); o != nullptr && runtime_.ui().IsShown(*o)) {
+                    return true;
+                }
+                if (runtime_.wallClock().Seconds() >= end - 1e-9 || runtime_.QuitRequested()) {
+                    break;
+                }
+                StepOnce();
+            }
+            error = Quote(c.path) + " was not shown within " + engine::DumpJson(n[0]) + " s";
+            return false;
+        }
+        case ScriptOp::Tap:
+        case ScriptOp::Press:
+        case ScriptOp::Hold: {
+            Vector2 p;
+            if (!PointFor(c.path, p, error)) {
+                return false;
+            }
+            input.QueuePointerDown(p);
+            pointerHeld_ = true;
+            pointer_ = p;
+            StepOnce();
+            if (c.op == ScriptOp::Press) {
+                return true;
+            }
+            if (c.op == ScriptOp::Hold) {
+                StepFor(n[0]);
+            }
+            input.QueuePointerUp(p);
+            pointerHeld_ = false;
+            StepOnce();
+            return true;
+        }
+        case ScriptOp::Release:
+            if (!pointerHeld_) {
+                error = "the pointer is not down";
+                return false;
+            }
+            input.QueuePointerUp(pointer_);
+            pointerHeld_ = false;
+            StepOnce();
+            return true;
+        case ScriptOp::TapXY: {
+            const Vector2 p = ReferenceToScreen({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            input.QueuePointerDown(p);
+            StepOnce();
+            input.QueuePointerUp(p);
+            StepOnce();
+            return true;
+        }
+        case ScriptOp::Drag:
+        case ScriptOp::DragFrom: {
+            Vector2 from;
+            Vector2 to;
+            double seconds = 0.0;
+            if (c.op == ScriptOp::Drag) {
+                from = ReferenceToScreen({static_cast<float>(n[0]), static_cast<float>(n[1])});
+                to = ReferenceToScreen({static_cast<float>(n[2]), static_cast<float>(n[3])});
+                seconds = n[4];
+            } else {
+                if (!PointFor(c.path, from, error)) {
+                    return false;
+                }
+                const float scale = engine::UiSpace(runtime_.ScreenSize()).Scale();
+                to = from + Vector2{static_cast<float>(n[0]), static_cast<float>(n[1])} * scale;
+                seconds = n[2];
+            }
+            input.QueuePointerDown(from);
+            StepOnce();
+            const int steps = std::max(1, StepsIn(seconds));
+            for (int i = 1; i <= steps; ++i) {
+                input.QueuePointerMove(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+                StepOnce();
+            }
+            input.QueuePointerUp(to);
+            StepOnce();
+            return true;
+        }
+        case ScriptOp::Key:
+            input.QueueKeyDown(c.path);
+            StepOnce();
+            input.QueueKeyUp(c.path);
+            StepOnce();
+            return true;
+        case ScriptOp::Pause:
+            runtime_.PushBackground();
+            StepFor(n[0]);
+            runtime_.PopBackground();
+            return true;
+        case ScriptOp::Network: host_.SetNetwork(c.flag); return true;
+        case ScriptOp::ExpectVisible:
+        case ScriptOp::ExpectHidden: {
+            SceneObject* o = Resolve(c.path, error);
+            if (o == nullptr) {
+                return false;
+            }
+            const bool shown = runtime_.ui().IsShown(*o);
+            if (shown != (c.op == ScriptOp::ExpectVisible)) {
+                error = std::string("expected it ") + (shown ? "hidden" : "shown") + ", but it is " +
+                        (shown ? "shown" : "hidden");
+                return false;
+            }
+            return true;
+        }
+        case ScriptOp::ExpectText: {
+            SceneObject* o = Resolve(c.path, error);
+            if (o == nullptr) {
+                return false;
+            }
+            const auto* text = o->GetComponent<engine::Text>();
+            if (text == nullptr) {
+                error = Quote(c.path) + " has no text";
+                return false;
+            }
+            if (text->text != c.rest) {
+                error = "expected " + Quote(c.rest) + ", saw " + Quote(text->text);
+                return false;
+            }
+            return true;
+        }
+        case ScriptOp::ExpectPref:
+        case ScriptOp::ExpectNoPref: {
+            engine::PreferenceStore* prefs = runtime_.prefs();
+            if (prefs == nullptr) {
+                error = "there is no preference store";
+                return false;
+            }
+            if (c.op == ScriptOp::ExpectNoPref) {
+                if (prefs->HasKey(c.path)) {
+                    error = "expected no " + Quote(c.path) + ", saw " + Quote(PrefText(*prefs, c.path));
+                    return false;
+                }
+                return true;
+            }
+            if (!prefs->HasKey(c.path)) {
+                error = "expected " + Quote(c.rest) + ", but there is no such preference";
+                return false;
+            }
+            if (const std::string seen = PrefText(*prefs, c.path); seen != c.rest) {
+                error = "expected " + Quote(c.rest) + ", saw " + Quote(seen);
+                return false;
+            }
+            return true;
+        }
+        case ScriptOp::ExpectLog:
+            if (!log_->Contains(c.rest)) {
+                error = "no log line so far contains " + Quote(c.rest);
+                return false;
+            }
+            return true;
+        case ScriptOp::ExpectEvent: {
+            for (const std::string& name : host_.EventNames()) {
+                if (name == c.path) {
+                    return true;
+                }
+            }
+            error = "no event " + Quote(c.path) + " so far";
+            return false;
+        }
+        case ScriptOp::SetPref: {
+            engine::PreferenceStore* prefs = runtime_.prefs();
+            if (prefs == nullptr) {
+                error = "there is no preference store";
+                return false;
+            }
+            std::int64_t value = 0;
+            std::istringstream in(c.rest);
+            if ((in >> value) && in.eof() && value >= INT32_MIN && value <= INT32_MAX) {
+                prefs->SetInt(c.path, static_cast<std::int32_t>(value));
+            } else {
+                prefs->SetString(c.path, c.rest);
+            }
+            prefs->Save();
+            return true;
+        }
+        case ScriptOp::Screenshot: return host_.Screenshot(c.rest, error);
+        case ScriptOp::Dump: return Dump(c.rest, error);
+        case ScriptOp::Quit:
+            quit_ = true;
+            runtime_.Quit();
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Dump(const std::string& file, std::string& error) {
+    engine::OrderedJson dump = engine::OrderedJson::object();
+    dump["time"] = runtime_.time().unscaledTime;
+    engine::OrderedJson panels = engine::OrderedJson::array();
+    for (const engine::Panel* panel : runtime_.ui().PanelsInDrawOrder()) {
+        if (panel->layer != engine::UiLayer::Platform && runtime_.ui().IsPanelShown(*panel)) {
+            panels.push_back(panel->object().Name());
+        }
+    }
+    dump["panels"] = panels;
+    dump["cards"] = host_.ShownCards();
+    // Every text active in the hierarchy, in scene order; the first of two equal paths wins.
+    engine::OrderedJson texts = engine::OrderedJson::object();
+    std::vector<const Transform*> open;
+    const std::vector<SceneObject*> roots = runtime_.scene().Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        open.push_back(&(*it)->transform());
+    }
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        const SceneObject& o = t->object();
+        if (!o.ActiveInHierarchy() || o.IsPooledIdle()) {
+            continue;
+        }
+        if (const auto* text = o.GetComponent<engine::Text>()) {
+            const std::string path = FullPath(o);
+            if (!texts.contains(path)) {
+                texts[path] = text->text;
+            }
+        }
+        for (auto child = t->Children().rbegin(); child != t->Children().rend(); ++child) {
+            open.push_back(*child);
+        }
+    }
+    dump["texts"] = texts;
+    dump["prefs"] = runtime_.prefs() != nullptr ? runtime_.prefs()->ToJson() : engine::OrderedJson::object();
+    std::string parseError;
+    dump["events"] = engine::ParseJson(host_.EventsJson(), parseError).value_or(engine::OrderedJson::array());
+
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << dump.dump(2) << "\n";
+    if (!out) {
+        error = "cannot write " + Quote(file);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,370 @@
+// DrawList submission through SDL's geometry and texture calls.
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+[[nodiscard]] Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255.0f));
+}
+
+// Whole pixels from any float, a runaway or NaN coordinate included.
+[[nodiscard]] int RoundPixel(float value) {
+    constexpr float kFar = 1.0e7f;
+    return value > -kFar && value < kFar ? static_cast<int>(std::lround(value)) : (value > 0.0f ? 10000000 : -10000000);
+}
+
+[[nodiscard]] bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+enum class Coverage : std::uint8_t { Invisible, Opaque, Translucent };
+
+[[nodiscard]] Coverage CoverageOf(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) {
+        return Coverage::Invisible;
+    }
+    if (a.color.a == 255 && b.color.a == 255 && c.color.a == 255) {
+        return Coverage::Opaque;
+    }
+    return Coverage::Translucent;
+}
+
+}  // namespace
+
+// An axis-aligned rectangle drawn as two triangles whose colour is uniform or changes along
+// one axis only: what panels, bars and backdrops are made of.
+struct SdlRenderer::FlatRect {
+    enum class Shading : std::uint8_t { Uniform, Vertical, Horizontal };
+    float left = 0.0f;  // SDL pixels, y down
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    Shading shading = Shading::Uniform;
+    SDL_Color from{};  // top or left
+    SDL_Color to{};    // bottom or right
+};
+
+std::optional<SdlRenderer::FlatRect> SdlRenderer::AsFlatRect(const std::vector<SDL_Vertex>& vertices,
+                                                             const std::uint32_t* six) {
+    if (std::any_of(six, six + 6, [&vertices](std::uint32_t index) { return index >= vertices.size(); })) {
+        return std::nullopt;
+    }
+    float minX = vertices[six[0]].position.x;
+    float maxX = minX;
+    float minY = vertices[six[0]].position.y;
+    float maxY = minY;
+    for (int k = 1; k < 6; ++k) {
+        const SDL_FPoint p = vertices[six[k]].position;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Corners are numbered by bits: 1 for the right edge, 2 for the bottom (SDL's y grows down).
+    std::array<SDL_Color, 4> colors{};
+    std::array<bool, 4> seen{};
+    std::array<int, 2> missing{};
+    for (int t = 0; t < 2; ++t) {
+        int mask = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = vertices[six[t * 3 + k]];
+            const bool left = v.position.x == minX;
+            const bool top = v.position.y == minY;
+            if ((!left && v.position.x != maxX) || (!top && v.position.y != maxY)) {
+                return std::nullopt;  // not on a corner
+            }
+            const int corner = (left ? 0 : 1) | (top ? 0 : 2);
+            if ((mask & (1 << corner)) != 0) {
+                return std::nullopt;  // degenerate triangle
+            }
+            mask |= 1 << corner;
+            if (seen[corner] && !SameColor(colors[corner], v.color)) {
+                return std::nullopt;
+            }
+            seen[corner] = true;
+            colors[corner] = v.color;
+        }
+        missing[t] = 0;
+        while ((mask & (1 << missing[t])) != 0) {
+            ++missing[t];
+        }
+    }
+    // The two halves of a rectangle leave out opposite corners.
+    if (missing[0] != (missing[1] ^ 3) || !(maxX > minX) || !(maxY > minY)) {
+        return std::nullopt;
+    }
+    FlatRect rect;
+    rect.left = minX;
+    rect.right = maxX;
+    rect.top = minY;
+    rect.bottom = maxY;
+    if (SameColor(colors[0], colors[1]) && SameColor(colors[2], colors[3])) {
+        rect.shading = SameColor(colors[0], colors[2]) ? FlatRect::Shading::Uniform : FlatRect::Shading::Vertical;
+        rect.from = colors[0];
+        rect.to = colors[2];
+        return rect;
+    }
+    if (SameColor(colors[0], colors[2]) && SameColor(colors[1], colors[3])) {
+        rect.shading = FlatRect::Shading::Horizontal;
+        rect.from = colors[0];
+        rect.to = colors[1];
+        return rect;
+    }
+    return std::nullopt;  // shaded across both axes: the rasterizer's job
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes)
+    : renderer_(renderer), text_(renderer, std::move(fontBytes)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Untextured geometry takes the renderer's draw blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() { text_.Clear(); }
+
+Vector2 SdlRenderer::OutputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+SdlRenderer::PixelRect SdlRenderer::ToPixels(const Rect& rect, float outputHeight) {
+    // Edges are rounded, not the size, so that abutting rectangles share their edge pixels.
+    const int left = RoundPixel(rect.x);
+    const int right = RoundPixel(rect.x + std::max(0.0f, rect.width));
+    const int top = RoundPixel(outputHeight - (rect.y + std::max(0.0f, rect.height)));
+    const int bottom = RoundPixel(outputHeight - rect.y);
+    return {left, top, right - left, bottom - top};
+}
+
+void SdlRenderer::ConvertVertices(const DrawList& list, float outputHeight) {
+    const std::vector<DrawVertex>& source = list.Vertices();
+    vertices_.resize(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const DrawVertex& v = source[i];
+        SDL_Vertex& out = vertices_[i];
+        out.position.x = v.position.x;
+        out.position.y = outputHeight - v.position.y;
+        out.color = SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        out.tex_coord = SDL_FPoint{0.0f, 0.0f};
+    }
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+    stats_ = Stats{};
+    text_.BeginFrame();
+    const float outputHeight = OutputSize().y;
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    ConvertVertices(list, outputHeight);
+    clips_.clear();
+    clipEmpty_ = false;
+
+    for (const DrawCommand& command : list.Commands()) {
+        // Inside an empty clip nothing shows; skipping is cheaper and does not depend on how
+        // a backend treats a zero-sized clip rectangle.
+        const bool clippedOut = clipEmpty_;
+        switch (command.kind) {
+            case DrawCommandKind::Triangles:
+                if (!clippedOut) {
+                    DrawTriangles(list, command);
+                }
+                break;
+            case DrawCommandKind::Text:
+                if (!clippedOut) {
+                    DrawText(list, command, outputHeight);
+                }
+                break;
+            case DrawCommandKind::PushClip:
+                clips_.push_back(clips_.empty() ? command.rect : clips_.back().Intersect(command.rect));
+                ApplyClip(outputHeight);
+                break;
+            case DrawCommandKind::PopClip:
+                if (!clips_.empty()) {  // an unmatched pop is ignored
+                    clips_.pop_back();
+                    ApplyClip(outputHeight);
+                }
+                break;
+        }
+    }
+    if (!clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    stats_.textTextures = text_.TextureCount();
+    stats_.fonts = text_.FontCount();
+}
+
+void SdlRenderer::DrawTriangles(const DrawList& list, const DrawCommand& command) {
+    const std::uint32_t count = command.indexCount - command.indexCount % 3;
+    if (count == 0 || vertices_.empty()) {
+        return;
+    }
+    stats_.triangles += count / 3;
+    if (!software_) {
+        // A GPU blends for free: the whole run is one call.
+        Submit(list, command.firstIndex, count, true);
+        return;
+    }
+    // SDL's software rasterizer blends every pixel even where nothing shows through, and fills
+    // a triangle pixel by pixel; a rectangle it fills by rows. So opaque triangles go without
+    // blending, invisible ones not at all, and rectangles as rectangles. Painting order is kept.
+    const std::uint32_t* const indices = list.Indices().data();
+    const std::uint32_t end = command.firstIndex + count;
+    std::uint32_t runStart = command.firstIndex;
+    Coverage runCoverage = Coverage::Invisible;
+    const auto flush = [&](std::uint32_t runEnd) {
+        if (runEnd > runStart && runCoverage != Coverage::Invisible) {
+            Submit(list, runStart, runEnd - runStart, runCoverage != Coverage::Opaque);
+        }
+    };
+    std::uint32_t i = command.firstIndex;
+    while (i < end) {
+        if (i + 6 <= end) {
+            if (const std::optional<FlatRect> rect = AsFlatRect(vertices_, indices + i)) {
+                flush(i);
+                FillFlatRect(*rect);
+                i += 6;
+                runStart = i;
+                runCoverage = Coverage::Invisible;
+                continue;
+            }
+        }
+        const std::size_t vertexCount = vertices_.size();
+        const bool valid = indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount;
+        assert(valid && "a draw list index points past its vertices");
+        const Coverage coverage = valid ? CoverageOf(vertices_[indices[i]], vertices_[indices[i + 1]],
+                                                     vertices_[indices[i + 2]])
+                                        : Coverage::Invisible;
+        if (coverage != runCoverage) {
+            flush(i);
+            runStart = i;
+            runCoverage = coverage;
+        }
+        i += 3;
+    }
+    flush(end);
+}
+
+void SdlRenderer::Submit(const DrawList& list, std::uint32_t firstIndex, std::uint32_t count, bool blend) {
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // The draw list's 32-bit indices go to SDL as they are; only the vertices are converted.
+    const SDL_Vertex* const first = vertices_.data();
+    SDL_RenderGeometryRaw(renderer_, nullptr, &first->position.x, sizeof(SDL_Vertex), &first->color,
+                          sizeof(SDL_Vertex), nullptr, 0, static_cast<int>(vertices_.size()),
+                          list.Indices().data() + firstIndex, static_cast<int>(count), 4);
+    ++stats_.geometryCalls;
+}
+
+void SdlRenderer::FillPixels(int x, int y, int w, int h, const SDL_Color& color) {
+    if (color.a == 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &rect);
+    ++stats_.rectFills;
+}
+
+void SdlRenderer::FillFlatRect(const FlatRect& rect) {
+    // Pixels whose centres lie inside, as the triangle rasterizer would pick them.
+    // Only what the screen can show: a backdrop far larger than it costs no more.
+    const Vector2 output = OutputSize();
+    const int x0 = std::max(RoundPixel(rect.left), 0);
+    const int x1 = std::min(RoundPixel(rect.right), static_cast<int>(output.x));
+    const int y0 = std::max(RoundPixel(rect.top), 0);
+    const int y1 = std::min(RoundPixel(rect.bottom), static_cast<int>(output.y));
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    if (rect.shading == FlatRect::Shading::Uniform) {
+        FillPixels(x0, y0, x1 - x0, y1 - y0, rect.from);
+        return;
+    }
+    // A gradient along one axis is constant across the other: bands of equal colour.
+    const bool vertical = rect.shading == FlatRect::Shading::Vertical;
+    const float start = vertical ? rect.top : rect.left;
+    const float span = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+    const int first = vertical ? y0 : x0;
+    const int last = vertical ? y1 : x1;
+    const auto colorAt = [&](int pixel) {
+        const float t = Clamp01((static_cast<float>(pixel) + 0.5f - start) / span);
+        const auto mix = [t](Uint8 a, Uint8 b) {
+            return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+        };
+        return SDL_Color{mix(rect.from.r, rect.to.r), mix(rect.from.g, rect.to.g), mix(rect.from.b, rect.to.b),
+                         mix(rect.from.a, rect.to.a)};
+    };
+    int bandStart = first;
+    SDL_Color bandColor = colorAt(first);
+    for (int p = first + 1; p <= last; ++p) {
+        const SDL_Color c = p < last ? colorAt(p) : SDL_Color{};
+        if (p == last || !SameColor(c, bandColor)) {
+            if (vertical) {
+                FillPixels(x0, bandStart, x1 - x0, p - bandStart, bandColor);
+            } else {
+                FillPixels(bandStart, y0, p - bandStart, y1 - y0, bandColor);
+            }
+            bandStart = p;
+            bandColor = c;
+        }
+    }
+}
+
+void SdlRenderer::DrawText(const DrawList& list, const DrawCommand& command, float outputHeight) {
+    const int pixelSize = SdlText::PixelSizeFor(command.fontSize);
+    const SdlText::Run* const run = text_.Get(list.TextAt(command.textIndex), pixelSize, command.align);
+    if (run == nullptr) {
+        return;
+    }
+    const PixelRect box = ToPixels(command.rect, outputHeight);
+    int x = box.x;
+    if (command.align == TextAlign::Center) {
+        x = box.x + (box.w - run->width) / 2;
+    } else if (command.align == TextAlign::Right) {
+        x = box.x + box.w - run->width;
+    }
+    int y = box.y;  // top in SDL's pixels
+    if (command.verticalAlign == TextVerticalAlign::Middle) {
+        y = box.y + (box.h - run->height) / 2;
+    } else if (command.verticalAlign == TextVerticalAlign::Bottom) {
+        y = box.y + box.h - run->height;
+    }
+    SDL_SetTextureColorMod(run->texture, ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b));
+    SDL_SetTextureAlphaMod(run->texture, ToByte(command.color.a));
+    const SDL_Rect destination{x, y, run->width, run->height};
+    SDL_RenderCopy(renderer_, run->texture, nullptr, &destination);
+    ++stats_.textDraws;
+}
+
+void SdlRenderer::ApplyClip(float outputHeight) {
+    ++stats_.clipChanges;
+    clipEmpty_ = false;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect pixels = ToPixels(clips_.back(), outputHeight);
+    if (pixels.w <= 0 || pixels.h <= 0) {
+        clipEmpty_ = true;  // drawing is skipped until the clip changes
+        return;
+    }
+    const SDL_Rect clip{pixels.x, pixels.y, pixels.w, pixels.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,81 @@
+// Submits a frame's DrawList to an SDL renderer: the draw list's bottom-left screen pixels
+// flipped to SDL's top-left ones, each run of triangles in one geometry call, text from the
+// text cache tinted to its colour, clip rectangles nested by intersection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/sdl/SdlText.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+struct SDL_Color;
+
+namespace engine::sdl {
+
+class SdlRenderer {
+public:
+    // What the last Render did, for tests and benchmarks.
+    struct Stats {
+        int geometryCalls = 0;
+        int rectFills = 0;  // rectangles the software renderer filled instead of rasterizing
+        int textDraws = 0;
+        int clipChanges = 0;
+        std::size_t triangles = 0;
+        std::size_t textTextures = 0;  // in the cache after the frame
+        std::size_t fonts = 0;
+    };
+
+    // `renderer` stays owned by the caller and must outlive this.
+    SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to black and draws the list; presenting is the caller's.
+    void Render(const DrawList& list);
+
+    [[nodiscard]] Vector2 OutputSize() const;
+    [[nodiscard]] const Stats& LastStats() const { return stats_; }
+    [[nodiscard]] SdlText& text() { return text_; }
+
+    // Screen pixels (bottom-left origin) to the renderer's whole pixels, top-left origin.
+    struct PixelRect {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
+    [[nodiscard]] static PixelRect ToPixels(const Rect& rect, float outputHeight);
+
+private:
+    struct FlatRect;
+
+    void ConvertVertices(const DrawList& list, float outputHeight);
+    void DrawTriangles(const DrawList& list, const DrawCommand& command);
+    void Submit(const DrawList& list, std::uint32_t firstIndex, std::uint32_t count, bool blend);
+    [[nodiscard]] static std::optional<FlatRect> AsFlatRect(const std::vector<SDL_Vertex>& vertices,
+                                                            const std::uint32_t* six);
+    void FillFlatRect(const FlatRect& rect);
+    void FillPixels(int x, int y, int w, int h, const SDL_Color& color);
+    void DrawText(const DrawList& list, const DrawCommand& command, float outputHeight);
+    void ApplyClip(float outputHeight);
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;  // SDL's software renderer: blending and triangles are dear
+    SdlText text_;
+    // Kept between frames so a steady frame converts into the same storage.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<Rect> clips_;  // the effective (intersected) clip of each open push
+    bool clipEmpty_ = false;   // the innermost clip covers no whole pixel
+    Stats stats_;
+};
+
+}  // namespace engine::sdl

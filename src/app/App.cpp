@@ -14,6 +14,7 @@
 #include "app/ContentLocator.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/Settings.h"
 #include "app/ShowcaseScene.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioMixer.h"
@@ -185,6 +186,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     engine::PreferenceStore& prefs = *opened.store;
 
+    const SettingsResult settings = LoadSettings(content.folder / "settings.json");
+    if (!settings.settings) {
+        err << "armory: " << settings.error << "\n";
+        return 1;
+    }
+
     engine::SpriteLibrary sprites;
     if (const auto loaded = sprites.Load(content.folder / "sprites"); !loaded.Ok()) {
         err << "armory: " << loaded.error << "\n";
@@ -201,6 +208,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     backendOptions.width = options.windowWidth;
     backendOptions.height = options.windowHeight;
     backendOptions.fullscreen = options.fullscreen;
+    backendOptions.fontPath = settings.settings->fontPath;
     backendOptions.renderer = engine::sdl::SdlBackend::ParseRendererKind(options.renderer)
                                   .value_or(engine::sdl::SdlBackend::RendererKind::Auto);
     auto created = engine::sdl::SdlBackend::Create(backendOptions);

@@ -157,15 +157,23 @@ void BuildWorld(Scene& scene, const ShowcaseAssets& assets, ShowcaseController& 
     camera.SetOrthographic(5.4f, 0.3f, 100.0f);
     camera.SetMain(true);
 
+    // The backdrop fills the camera's view exactly: 1920x1080 sprite units at 100 a world unit.
+    SceneObject& backdrop = scene.CreateObject("Backdrop");
+    SpriteRenderer& backdropRenderer = backdrop.AddComponent<SpriteRenderer>();
+    backdropRenderer.sprite = assets.sprites->Find("backdrop");
+    backdropRenderer.sortingLayer = -1;
+
     SceneObject& star = scene.CreateObject("Star");
-    star.transform().SetPosition({5.2f, 1.2f, 0});
+    star.transform().SetPosition({1.7f, -2.3f, 0});
+    star.transform().SetLocalScale({1.6f, 1.6f, 1.0f});
     SpriteRenderer& starRenderer = star.AddComponent<SpriteRenderer>();
     starRenderer.sprite = assets.sprites->Find("star");
     starRenderer.color = Color::White();
     controller.tfStar = star.transform();
 
     SceneObject& crosshair = scene.CreateObject("Crosshair");
-    crosshair.transform().SetPosition({5.2f, -2.6f, 0});
+    crosshair.transform().SetPosition({3.0f, 1.6f, 0});
+    crosshair.transform().SetLocalScale({1.5f, 1.5f, 1.0f});
     SpriteRenderer& crosshairRenderer = crosshair.AddComponent<SpriteRenderer>();
     crosshairRenderer.sprite = assets.sprites->Find("crosshair");
     crosshairRenderer.sortingLayer = 1;

@@ -594,12 +594,10 @@ public:
         }
     }
     [[nodiscard]] double Value() const { return value_; }
-    void Advance(std::int64_t frames = 1) {
-        for (std::int64_t i = 0; i < frames && steps_ > 0; ++i) {
-            value_ *= factor_;
-            if (--steps_ == 0) {
-                value_ = end_;
-            }
+    // One frame on; the last step lands exactly on the end value.
+    void Advance() {
+        if (steps_ > 0) {
+            value_ = --steps_ == 0 ? end_ : value_ * factor_;
         }
     }
     [[nodiscard]] bool IsMoving() const { return steps_ > 0; }

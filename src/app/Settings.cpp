@@ -1,0 +1,32 @@
+// Reading content/settings.json.
+#include "app/Settings.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/JsonRecord.h"
+
+namespace app {
+
+ARMORY_RECORD(Settings, fontPath)
+
+SettingsResult LoadSettings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return {Settings{}, {}};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        return {std::nullopt, file.string() + ": cannot be read"};
+    }
+    engine::RecordResult<Settings> read = engine::ReadRecord<Settings>(text.str());
+    if (!read.Ok()) {
+        return {std::nullopt, file.string() + ": " + read.error};
+    }
+    return {std::move(read.value), {}};
+}
+
+}  // namespace app

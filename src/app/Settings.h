@@ -1,0 +1,23 @@
+// The game's settings, authored in content/settings.json: values that are configuration, not
+// code (the font file today; SDK keys and ad unit ids join them later).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Settings {
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+struct SettingsResult {
+    std::optional<Settings> settings;
+    std::string error;  // names the file and the problem
+};
+
+// A missing file gives the defaults; a file that is there must be right.
+[[nodiscard]] SettingsResult LoadSettings(const std::filesystem::path& file);
+
+}  // namespace app

@@ -24,6 +24,7 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/armory_bench
+	bench/startup.sh $(BUILD_DIR)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

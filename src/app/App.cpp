@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -33,6 +35,22 @@ namespace app {
 namespace {
 
 std::atomic<bool> gStopRequested{false};
+
+// As close to the process's start as this program gets: static initialisation, before main.
+const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
+
+// ARMORY_LOG=debug|warning|error sets what reaches stderr (warnings and errors by default).
+engine::LogLevel StderrLevel() {
+    const char* level = std::getenv("ARMORY_LOG");
+    if (level == nullptr) {
+        return engine::LogLevel::Warning;
+    }
+    const std::string_view name(level);
+    if (name == "debug") {
+        return engine::LogLevel::Debug;
+    }
+    return name == "error" ? engine::LogLevel::Error : engine::LogLevel::Warning;
+}
 
 extern "C" void OnStopSignal(int /*signal*/) { gStopRequested.store(true); }
 
@@ -66,6 +84,10 @@ public:
         // What can wait starts once the first frame is on screen, off the start-up path.
         if (!deferredStarted_ && backend_.HasPresented()) {
             deferredStarted_ = true;
+            const auto sinceStart = std::chrono::steady_clock::now() - gProcessStart;
+            engine::Log::Debug("First frame presented " +
+                               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()) +
+                               " ms after start");
             backend_.StartDeferredDevices();
             if (!audio_.Open(runtime_.audio())) {
                 engine::Log::Warning("No sound: " + audio_.LastError());
@@ -117,7 +139,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 0;
     }
 
-    const auto stderrSink = std::make_shared<engine::StderrSink>(engine::LogLevel::Warning);
+    const auto stderrSink = std::make_shared<engine::StderrSink>(StderrLevel());
     const engine::ScopedLogSink logToStderr(stderrSink);
     const auto memorySink = std::make_shared<engine::MemorySink>();
     const engine::ScopedLogSink logToMemory(memorySink);

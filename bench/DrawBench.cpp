@@ -37,9 +37,15 @@ void BuildBusyFrame(DrawList& list, int frame, bool withText) {
         const float y = static_cast<float>((i * 53) % (kHeight - 60));
         const Color c = Color::FromHex(0x8a9099).WithAlpha(i % 3 == 0 ? 0.6f : 1.0f);
         switch (i % 3) {
-            case 0: FillRoundedRect(list, {x, y, 70, 44}, 10, c); break;
-            case 1: FillCircle(list, {x + 24, y + 24}, 22, Color::FromHex(0xf0a020)); break;
-            default: FillQuad(list, {x, y}, {x + 60, y + 8}, {x + 52, y + 50}, {x + 6, y + 40}, c); break;
+            case 0:
+                FillRoundedRect(list, {x, y, 70, 44}, 10, c);
+                break;
+            case 1:
+                FillCircle(list, {x + 24, y + 24}, 22, Color::FromHex(0xf0a020));
+                break;
+            default:
+                FillQuad(list, {x, y}, {x + 60, y + 8}, {x + 52, y + 50}, {x + 6, y + 40}, c);
+                break;
         }
     }
     for (int i = 0; i < 6; ++i) {  // alpha overlays across big parts of the screen
@@ -47,8 +53,9 @@ void BuildBusyFrame(DrawList& list, int frame, bool withText) {
     }
     if (withText) {
         for (int i = 0; i < 40; ++i) {
-            list.AddText("Magazine " + std::to_string(i % 20), {static_cast<float>((i % 8) * 150), static_cast<float>((i / 8) * 130), 150, 40},
-                         28, Color::FromHex(0xe8e8e8));
+            list.AddText("Magazine " + std::to_string(i % 20),
+                         {static_cast<float>((i % 8) * 150), static_cast<float>((i / 8) * 130), 150, 40}, 28,
+                         Color::FromHex(0xe8e8e8));
         }
     }
 }

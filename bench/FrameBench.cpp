@@ -61,7 +61,8 @@ struct Shooter : Component {
                                 {.onComplete = [this] { ++completions; }});
         tweens.ScaleLocal(*casing, 1.0f, 0.1f, {.onComplete = [this] { ++completions; }});
         tweens.DelayedCall(0.1, [this] { ++completions; });
-        tweens.DelayedCall(0.6, [this] { ++completions; }, Life());
+        tweens.DelayedCall(
+            0.6, [this] { ++completions; }, Life());
         StartRoutine(Cooldown());
     }
 };

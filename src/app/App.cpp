@@ -5,11 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <string_view>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -85,9 +85,10 @@ public:
         if (!deferredStarted_ && backend_.HasPresented()) {
             deferredStarted_ = true;
             const auto sinceStart = std::chrono::steady_clock::now() - gProcessStart;
-            engine::Log::Debug("First frame presented " +
-                               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()) +
-                               " ms after start");
+            engine::Log::Debug(
+                "First frame presented " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()) +
+                " ms after start");
             backend_.StartDeferredDevices();
             if (!audio_.Open(runtime_.audio())) {
                 engine::Log::Warning("No sound: " + audio_.LastError());
@@ -167,8 +168,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 1;
     }
 
-    const std::filesystem::path dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir)
-                                                             : engine::DefaultDataFolder();
+    const std::filesystem::path dataFolder =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : engine::DefaultDataFolder();
     if (dataFolder.empty()) {
         err << "armory: no data folder: HOME is not set; pass --data-dir DIR\n";
         return 1;

@@ -45,20 +45,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
 
         if (name == "--help" || name == "-h") {
-            if (!noValue()) return result;
+            if (!noValue())
+                return result;
             o.help = true;
         } else if (name == "--version") {
-            if (!noValue()) return result;
+            if (!noValue())
+                return result;
             o.version = true;
         } else if (name == "--headless") {
-            if (!noValue()) return result;
+            if (!noValue())
+                return result;
             o.headless = true;
         } else if (name == "--fullscreen") {
-            if (!noValue()) return result;
+            if (!noValue())
+                return result;
             o.fullscreen = true;
         } else if (name == "--script" || name == "--content") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             if (v->empty()) {
                 result.error = name + " needs a path";
                 return result;
@@ -66,7 +71,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             (name == "--script" ? o.script : o.content) = *v;
         } else if (name == "--window") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             int w = 0;
             int h = 0;
             char x = 0;
@@ -80,18 +86,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.windowHeight = h;
         } else if (name == "--renderer") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             if (*v != "auto" && *v != "software" && *v != "gpu") {
                 result.error = "--renderer takes auto, software or gpu, not '" + *v + "'";
                 return result;
             }
             o.renderer = *v;
         } else if (name == "--reset-data") {
-            if (!noValue()) return result;
+            if (!noValue())
+                return result;
             o.resetData = true;
         } else if (name == "--data-dir") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             if (v->empty()) {
                 result.error = "--data-dir needs a folder";
                 return result;
@@ -99,7 +108,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.dataDir = *v;
         } else if (name == "--now") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             if (!engine::ParseLocalDateTime(*v)) {
                 result.error = "--now takes a local date and time as YYYY-MM-DDTHH:MM, not '" + *v + "'";
                 return result;
@@ -107,7 +117,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.now = *v;
         } else if (name == "--seed") {
             const auto v = value();
-            if (!v) return result;
+            if (!v)
+                return result;
             std::uint64_t seed = 0;
             const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
             if (ec != std::errc() || end != v->data() + v->size()) {

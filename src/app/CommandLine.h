@@ -19,7 +19,7 @@ struct Options {
     std::optional<std::string> content;
     int windowWidth = 0;  // 0: the default size
     int windowHeight = 0;
-    std::string renderer = "auto";  // auto, software or gpu
+    std::string renderer = "auto";   // auto, software or gpu
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM", local time
     std::optional<std::uint64_t> seed;
 };

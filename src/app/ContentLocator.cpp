@@ -42,8 +42,8 @@ ContentLocation LocateContent(const std::optional<std::string>& fromCommandLine)
     if (IsContentFolder(installed)) {
         return {installed, {}};
     }
-    return {{}, "no content folder: looked in " + beside.string() + " and " + installed.string() +
-                    "; pass --content DIR"};
+    return {{},
+            "no content folder: looked in " + beside.string() + " and " + installed.string() + "; pass --content DIR"};
 }
 
 }  // namespace app

@@ -125,7 +125,9 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                 return fail(name + " is missing an argument");
             }
             switch (*a) {
-                case 'P': command.path = word; break;
+                case 'P':
+                    command.path = word;
+                    break;
                 case 'B':
                     if (word != "on" && word != "off") {
                         return fail("network takes on or off, not '" + word + "'");
@@ -144,7 +146,8 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                     command.numbers.push_back(value);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (std::string extra; NextWord(line, extra)) {
@@ -152,10 +155,10 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
         }
         for (std::size_t i = 0; i < command.numbers.size(); ++i) {
             // Durations are the last number of every timed command; none may be negative.
-            const bool isDuration = (command.op == ScriptOp::Wait || command.op == ScriptOp::Pause ||
-                                     command.op == ScriptOp::Await || command.op == ScriptOp::Hold ||
-                                     command.op == ScriptOp::Drag || command.op == ScriptOp::DragFrom) &&
-                                    i + 1 == command.numbers.size();
+            const bool isDuration =
+                (command.op == ScriptOp::Wait || command.op == ScriptOp::Pause || command.op == ScriptOp::Await ||
+                 command.op == ScriptOp::Hold || command.op == ScriptOp::Drag || command.op == ScriptOp::DragFrom) &&
+                i + 1 == command.numbers.size();
             if (isDuration && command.numbers[i] < 0.0) {
                 return fail("a duration cannot be negative");
             }

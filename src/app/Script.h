@@ -36,12 +36,12 @@ enum class ScriptOp {
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
-    int line = 0;             // 1-based line in the file
-    std::string text;         // the line as written, for messages
-    std::string path;         // PATH, KEY, NAME
-    std::string rest;         // TEXT, VALUE, FILE: the rest of the line
+    int line = 0;      // 1-based line in the file
+    std::string text;  // the line as written, for messages
+    std::string path;  // PATH, KEY, NAME
+    std::string rest;  // TEXT, VALUE, FILE: the rest of the line
     std::vector<double> numbers;
-    bool flag = false;        // network on
+    bool flag = false;  // network on
 };
 
 struct ScriptParseResult {

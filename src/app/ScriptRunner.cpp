@@ -120,8 +120,9 @@ SceneObject* ScriptRunner::Resolve(const std::string& path, std::string& error) 
         }
         found = FindBelow(runtime_.scene(), current, name);
         if (found == nullptr) {
-            error = "no object " + Quote(name) + (current != nullptr ? " under " + Quote(FullPath(current->object())) : "") +
-                    " (path " + Quote(path) + ")";
+            error = "no object " + Quote(name) +
+                    (current != nullptr ? " under " + Quote(FullPath(current->object())) : "") + " (path " +
+                    Quote(path) + ")";
             return nullptr;
         }
         current = &found->transform();
@@ -183,7 +184,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
     engine::Input& input = runtime_.input();
     const auto& n = c.numbers;
     switch (c.op) {
-        case ScriptOp::Wait: StepFor(n[0]); return true;
+        case ScriptOp::Wait:
+            StepFor(n[0]);
+            return true;
         case ScriptOp::Frames:
             for (int i = 0; i < static_cast<int>(n[0]) && !runtime_.QuitRequested(); ++i) {
                 StepOnce();
@@ -282,7 +285,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             StepFor(n[0]);
             runtime_.PopBackground();
             return true;
-        case ScriptOp::Network: host_.SetNetwork(c.flag); return true;
+        case ScriptOp::Network:
+            host_.SetNetwork(c.flag);
+            return true;
         case ScriptOp::ExpectVisible:
         case ScriptOp::ExpectHidden: {
             SceneObject* o = Resolve(c.path, error);
@@ -368,8 +373,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             prefs->Save();
             return true;
         }
-        case ScriptOp::Screenshot: return host_.Screenshot(c.rest, error);
-        case ScriptOp::Dump: return Dump(c.rest, error);
+        case ScriptOp::Screenshot:
+            return host_.Screenshot(c.rest, error);
+        case ScriptOp::Dump:
+            return Dump(c.rest, error);
         case ScriptOp::Quit:
             quit_ = true;
             runtime_.Quit();

@@ -211,14 +211,14 @@ void BuildScreen(Scene& scene, const ShowcaseAssets& assets, ShowcaseController&
     AddImage(Widget(scene, "imgColumnFill", &column.transform(), At({0.5f, 0.5f}, {0, 0}, {548, 808})), kCharcoal,
              nullptr, 28.0f);
     Transform* col = &column.transform();
-    controller.btnSound = AddButton(scene, "btnSound", col, At({0.5f, 1.0f}, {0, -110}, {440, 110}), "Play sound",
-                                    kAmber, kDarkInk);
-    controller.btnBurst = AddButton(scene, "btnBurst", col, At({0.5f, 1.0f}, {0, -250}, {440, 110}), "Burst", kSteel,
-                                    kDarkInk);
-    controller.btnPopup = AddButton(scene, "btnPopup", col, At({0.5f, 1.0f}, {0, -390}, {440, 110}), "Open popup",
-                                    kSteel, kDarkInk);
-    controller.tmpClicks = AddText(scene, "tmpClicks", col, At({0.5f, 1.0f}, {0, -500}, {440, 60}), "Clicks: 0",
-                                   40.0f, kInk);
+    controller.btnSound =
+        AddButton(scene, "btnSound", col, At({0.5f, 1.0f}, {0, -110}, {440, 110}), "Play sound", kAmber, kDarkInk);
+    controller.btnBurst =
+        AddButton(scene, "btnBurst", col, At({0.5f, 1.0f}, {0, -250}, {440, 110}), "Burst", kSteel, kDarkInk);
+    controller.btnPopup =
+        AddButton(scene, "btnPopup", col, At({0.5f, 1.0f}, {0, -390}, {440, 110}), "Open popup", kSteel, kDarkInk);
+    controller.tmpClicks =
+        AddText(scene, "tmpClicks", col, At({0.5f, 1.0f}, {0, -500}, {440, 60}), "Clicks: 0", 40.0f, kInk);
 
     SceneObject& toggleObject = Widget(scene, "togMusic", col, At({0.5f, 1.0f}, {0, -620}, {440, 110}));
     Image& toggleBox = AddImage(toggleObject, kPanel, nullptr, 18.0f);
@@ -229,8 +229,8 @@ void BuildScreen(Scene& scene, const ShowcaseAssets& assets, ShowcaseController&
     checkmark.raycastTarget = false;
     toggle.checkmark = checkmark;
     toggle.SetIsOnWithoutNotify(true);
-    AddText(scene, "tmpLabel", &toggleObject.transform(), At({0.0f, 0.5f}, {260, 0}, {300, 80}), "Music", 40.0f,
-            kInk, TextAlign::Left);
+    AddText(scene, "tmpLabel", &toggleObject.transform(), At({0.0f, 0.5f}, {260, 0}, {300, 80}), "Music", 40.0f, kInk,
+            TextAlign::Left);
     controller.togMusic = toggle;
 
     // Middle: pictures of every kind of shape, text alignments and an alpha overlay.
@@ -263,8 +263,8 @@ void BuildScreen(Scene& scene, const ShowcaseAssets& assets, ShowcaseController&
                                 "Row " + std::to_string(i + 1), i % 2 == 0 ? kSteel : kSteel.WithAlpha(0.8f), kDarkInk);
         controller.rows.push_back(row);
     }
-    controller.tmpSelected = AddText(scene, "tmpSelected", root, At({1.0f, 0.0f}, {-300, 70}, {520, 60}),
-                                     "Nothing selected", 36.0f, kInk);
+    controller.tmpSelected =
+        AddText(scene, "tmpSelected", root, At({1.0f, 0.0f}, {-300, 70}, {520, 60}), "Nothing selected", 36.0f, kInk);
 }
 
 void BuildPopup(Scene& scene, ShowcaseController& controller) {
@@ -279,9 +279,8 @@ void BuildPopup(Scene& scene, ShowcaseController& controller) {
     AddImage(card, kPanel, nullptr, 28.0f);
     AddText(scene, "tmpMessage", &card.transform(), At({0.5f, 1.0f}, {0, -120}, {720, 120}), "A popup over the screen",
             44.0f, kInk);
-    controller.btnClose =
-        AddButton(scene, "btnClose", &card.transform(), At({0.5f, 0.0f}, {0, 110}, {360, 110}), "Close", kAmber,
-                  kDarkInk);
+    controller.btnClose = AddButton(scene, "btnClose", &card.transform(), At({0.5f, 0.0f}, {0, 110}, {360, 110}),
+                                    "Close", kAmber, kDarkInk);
 }
 
 }  // namespace

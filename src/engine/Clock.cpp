@@ -58,7 +58,8 @@ std::optional<WallClock::TimePoint> ParseLocalDateTime(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     char tail = 0;
     const std::string s(text);
-    if (s.size() != 16 || std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute, &tail) != 5) {
+    if (s.size() != 16 ||
+        std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute, &tail) != 5) {
         return std::nullopt;
     }
     if (s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':') {

@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] bool PointerDown() const { return pointerDown_; }  // went down this frame
     [[nodiscard]] bool PointerHeld() const { return pointerHeld_; }
-    [[nodiscard]] bool PointerUp() const { return pointerUp_; }      // went up this frame
+    [[nodiscard]] bool PointerUp() const { return pointerUp_; }  // went up this frame
     [[nodiscard]] Vector2 PointerPosition() const { return pointerPosition_; }
 
     [[nodiscard]] bool KeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }

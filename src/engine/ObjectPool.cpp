@@ -32,8 +32,9 @@ Transform& ObjectPool::Take(const Prefab& prefab, Transform* parent,
         }
         object->SetActive(true);
     } else {
-        object = placement ? &prefab.Instantiate(Component::object().scene(), placement->first, placement->second, parent)
-                           : &prefab.Instantiate(Component::object().scene(), parent);
+        object = placement
+                     ? &prefab.Instantiate(Component::object().scene(), placement->first, placement->second, parent)
+                     : &prefab.Instantiate(Component::object().scene(), parent);
     }
     spawned_.push_back({&prefab, Ref<SceneObject>(object)});
     return object->transform();
@@ -73,8 +74,8 @@ void ObjectPool::DespawnAll() {
 }
 
 std::size_t ObjectPool::IdleCount(const Prefab& prefab) const {
-    return static_cast<std::size_t>(std::count_if(idle_.begin(), idle_.end(),
-                                                  [&](const Entry& e) { return e.prefab == &prefab && e.object; }));
+    return static_cast<std::size_t>(
+        std::count_if(idle_.begin(), idle_.end(), [&](const Entry& e) { return e.prefab == &prefab && e.object; }));
 }
 
 }  // namespace engine

@@ -35,8 +35,8 @@ public:
     Ref(T& target) : life_(target.Life()), ptr_(&target) {}  // NOLINT(google-explicit-constructor)
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool Alive() const { return ptr_ != nullptr && life_->alive; }
     explicit operator bool() const { return Alive(); }

@@ -170,10 +170,14 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& p) const {
     }
     switch (p.waitKind) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return clocks.gameTime + kWakeTolerance >= p.wakeTime;
-        case WaitKind::RealSeconds: return clocks.realTime + kWakeTolerance >= p.wakeTime;
-        case WaitKind::Until: return false;  // decided by the predicate in ResumeDue
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clocks.gameTime + kWakeTolerance >= p.wakeTime;
+        case WaitKind::RealSeconds:
+            return clocks.realTime + kWakeTolerance >= p.wakeTime;
+        case WaitKind::Until:
+            return false;  // decided by the predicate in ResumeDue
     }
     return false;
 }
@@ -192,7 +196,8 @@ void RoutineScheduler::Resume(std::uint32_t index) {
             p.refReal = p.wakeTime;
             p.refGame = clocks.gameTime;
             break;
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
         case WaitKind::Frame:
         case WaitKind::Until:
             p.refGame = clocks.gameTime;

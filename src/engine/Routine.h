@@ -170,7 +170,7 @@ private:
         Routine::Handle handle = nullptr;
         const Component* owner = nullptr;
         std::uint32_t generation = 1;
-        bool running = false;     // resumed right now: destroy later, not under its own feet
+        bool running = false;  // resumed right now: destroy later, not under its own feet
         bool stopRequested = false;
     };
 

@@ -72,7 +72,8 @@ void Scene::Create(Component& c) {
 }
 
 void Scene::Enable(Component& c) {
-    if (c.destroyed_ || (buildDepth_ > 0 && std::find(awaitingBuild_.begin(), awaitingBuild_.end(), &c) != awaitingBuild_.end())) {
+    if (c.destroyed_ ||
+        (buildDepth_ > 0 && std::find(awaitingBuild_.begin(), awaitingBuild_.end(), &c) != awaitingBuild_.end())) {
         return;
     }
     Create(c);

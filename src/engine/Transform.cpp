@@ -20,9 +20,7 @@ Vector3 Transform::Position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p; }
 
 Quaternion Transform::Rotation() const {
     return parent_ != nullptr ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;

@@ -35,7 +35,6 @@ using testsupport::TempDir;
 const std::chrono::system_clock::time_point kNow = std::chrono::system_clock::from_time_t(1772600767);
 constexpr const char* kMovedName = "armory.old-20260304T050607";
 
-
 // Sets an environment variable (or unsets it, for nullopt) for the scope.
 class ScopedEnv {
 public:

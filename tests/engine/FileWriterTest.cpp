@@ -29,8 +29,6 @@ using testsupport::ReadFile;
 using engine::FileWriter;
 using testsupport::TempDir;
 
-
-
 TEST(FileWriterTest, WriteAtomicReplacesTheFileAndLeavesNothingElseBehind) {
     const TempDir dir;
     const auto path = dir.path() / "prefs.json";

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "helpers/SaveLoopPayload.h"
 #include "engine/Base64.h"
 #include "engine/Log.h"
+#include "helpers/SaveLoopPayload.h"
 
 extern char** environ;
 
@@ -47,11 +47,9 @@ using testsupport::TempDir;
 const std::chrono::system_clock::time_point kNow = std::chrono::system_clock::from_time_t(1772600767);
 constexpr const char* kKeptName = "prefs.json.corrupt-20260304T050607Z-1";
 
-
 void WriteFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
-
 
 class PreferenceStoreTest : public testing::Test {
 protected:
@@ -350,7 +348,6 @@ TEST_F(PreferenceStoreTest, OpeningClearsTemporaryFilesOfWritesThatWereCutShort)
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"notifications.json.tmp-Ab12Cd", "prefs.json"}));
 }
-
 
 // What a reader finds in the file while PrefsSaveLoop runs: the iteration of a whole save, 0 when
 // there is no file yet, or -1 for anything else (a torn or mixed file). Never opens the store,

@@ -52,8 +52,8 @@ TEST(RuntimeTest, OneFrameRunsItsStepsInOrder) {
     doomed.object().Destroy();
 
     rt.RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"ui", "start", "update", "routine", "timer", "dispatch", "draw",
-                                             "destroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"ui", "start", "update", "routine", "timer", "dispatch", "draw", "destroy"}));
     log.clear();
     rt.RunFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"ui", "update", "dispatch-next-frame", "draw"}));

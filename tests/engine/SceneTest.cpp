@@ -150,9 +150,8 @@ TEST_F(SceneTest, FindPrefersActiveObjectsAndSkipsIdlePooledOnes) {
 }
 
 TEST_F(SceneTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
-    rt.RegisterScene("Next", [this](Scene& scene) {
-        scene.CreateObject("fresh").AddComponent<Recorder>(&log, "fresh");
-    });
+    rt.RegisterScene("Next",
+                     [this](Scene& scene) { scene.CreateObject("fresh").AddComponent<Recorder>(&log, "fresh"); });
     Recorder& keeper = Make("keeper");
     keeper.object().MarkSurvivesLoad();
     Ref<Recorder> gone = Make("gone");
@@ -176,9 +175,7 @@ TEST_F(SceneTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
     EXPECT_EQ(Count("fresh:create"), 1);
 }
 
-TEST_F(SceneTest, LoadingAnUnknownSceneIsAnErrorNotACrash) {
-    EXPECT_EQ(rt.LoadSceneAsync("Nowhere"), nullptr);
-}
+TEST_F(SceneTest, LoadingAnUnknownSceneIsAnErrorNotACrash) { EXPECT_EQ(rt.LoadSceneAsync("Nowhere"), nullptr); }
 
 TEST_F(SceneTest, ShutdownQuitsThenDestroysEverything) {
     struct Quitter : Component {

@@ -10,10 +10,7 @@
 #include "engine/PreferenceStore.h"
 #include "helpers/SaveLoopPayload.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

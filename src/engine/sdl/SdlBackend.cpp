@@ -124,8 +124,8 @@ SdlBackend::Created SdlBackend::Create(const Options& options) {
         return {nullptr, *problem};
     }
 
-    const std::optional<std::string> problem = options.headless ? backend->OpenHeadless(options)
-                                                                : backend->OpenWindow(options);
+    const std::optional<std::string> problem =
+        options.headless ? backend->OpenHeadless(options) : backend->OpenWindow(options);
     if (problem) {
         return {nullptr, *problem};
     }
@@ -186,8 +186,8 @@ std::optional<std::string> SdlBackend::MakeWindow(const Options& options, bool f
     }
     const int width = options.width > 0 ? options.width : kWindowWidth;
     const int height = options.height > 0 ? options.height : kWindowHeight;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) {
         return "the window cannot be opened: " + std::string(SDL_GetError());
     }
@@ -226,8 +226,7 @@ void SdlBackend::DestroyRendererAndWindow() {
 std::optional<std::string> SdlBackend::OpenWindow(const Options& options) {
     std::string error;
     if (!AcquireSubsystems(SDL_INIT_VIDEO, error)) {
-        return "there is no display to open a window on (" + error +
-               "); run with --headless to play without one";
+        return "there is no display to open a window on (" + error + "); run with --headless to play without one";
     }
     subsystems_ |= SDL_INIT_VIDEO;
 
@@ -287,9 +286,7 @@ SdlBackend::~SdlBackend() {
 
 std::uint32_t SdlBackend::WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
-Vector2 SdlBackend::ScreenSize() const {
-    return drawer_ != nullptr ? drawer_->OutputSize() : Vector2{};
-}
+Vector2 SdlBackend::ScreenSize() const { return drawer_ != nullptr ? drawer_->OutputSize() : Vector2{}; }
 
 Vector2 SdlBackend::RefreshGeometry() {
     const Vector2 drawable = ScreenSize();
@@ -353,10 +350,10 @@ std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
         SDL_RenderFlush(renderer_);  // SDL batches drawing until it is needed
     } else {
         const Vector2 size = ScreenSize();
-        pixels = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
-                                                kTargetFormat);
-        if (pixels == nullptr || SDL_RenderReadPixels(renderer_, nullptr, kTargetFormat, pixels->pixels,
-                                                      pixels->pitch) != 0) {
+        pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32, kTargetFormat);
+        if (pixels == nullptr ||
+            SDL_RenderReadPixels(renderer_, nullptr, kTargetFormat, pixels->pixels, pixels->pitch) != 0) {
             const std::string reason = SDL_GetError();
             SDL_FreeSurface(pixels);
             return "the screen cannot be read for the screenshot " + path + ": " + reason;

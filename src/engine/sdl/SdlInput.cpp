@@ -39,9 +39,7 @@ void SdlInput::SetGeometry(Vector2 windowSize, Vector2 drawableSize) {
     scale_.y = windowSize.y > 0.0f ? drawableSize.y / windowSize.y : 1.0f;
 }
 
-Vector2 SdlInput::WindowToScreen(float x, float y) const {
-    return {x * scale_.x, drawableSize_.y - y * scale_.y};
-}
+Vector2 SdlInput::WindowToScreen(float x, float y) const { return {x * scale_.x, drawableSize_.y - y * scale_.y}; }
 
 std::string_view SdlInput::KeyName(std::int32_t sdlKeycode) {
     switch (sdlKeycode) {

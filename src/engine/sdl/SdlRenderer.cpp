@@ -12,9 +12,7 @@ namespace engine::sdl {
 
 namespace {
 
-[[nodiscard]] Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255.0f));
-}
+[[nodiscard]] Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(Clamp01(channel) * 255.0f)); }
 
 // Whole pixels from any float, a runaway or NaN coordinate included.
 [[nodiscard]] int RoundPixel(float value) {
@@ -22,9 +20,7 @@ namespace {
     return value > -kFar && value < kFar ? static_cast<int>(std::lround(value)) : (value > 0.0f ? 10000000 : -10000000);
 }
 
-[[nodiscard]] bool SameColor(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+[[nodiscard]] bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 enum class Coverage : std::uint8_t { Invisible, Opaque, Translucent };
 
@@ -246,9 +242,9 @@ void SdlRenderer::DrawTriangles(const DrawList& list, const DrawCommand& command
         const std::size_t vertexCount = vertices_.size();
         const bool valid = indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount;
         assert(valid && "a draw list index points past its vertices");
-        const Coverage coverage = valid ? CoverageOf(vertices_[indices[i]], vertices_[indices[i + 1]],
-                                                     vertices_[indices[i + 2]])
-                                        : Coverage::Invisible;
+        const Coverage coverage =
+            valid ? CoverageOf(vertices_[indices[i]], vertices_[indices[i + 1]], vertices_[indices[i + 2]])
+                  : Coverage::Invisible;
         if (coverage != runCoverage) {
             flush(i);
             runStart = i;
@@ -263,9 +259,9 @@ void SdlRenderer::Submit(const DrawList& list, std::uint32_t firstIndex, std::ui
     SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // The draw list's 32-bit indices go to SDL as they are; only the vertices are converted.
     const SDL_Vertex* const first = vertices_.data();
-    SDL_RenderGeometryRaw(renderer_, nullptr, &first->position.x, sizeof(SDL_Vertex), &first->color,
-                          sizeof(SDL_Vertex), nullptr, 0, static_cast<int>(vertices_.size()),
-                          list.Indices().data() + firstIndex, static_cast<int>(count), 4);
+    SDL_RenderGeometryRaw(renderer_, nullptr, &first->position.x, sizeof(SDL_Vertex), &first->color, sizeof(SDL_Vertex),
+                          nullptr, 0, static_cast<int>(vertices_.size()), list.Indices().data() + firstIndex,
+                          static_cast<int>(count), 4);
     ++stats_.geometryCalls;
 }
 

@@ -175,7 +175,8 @@ const SdlText::Run* SdlText::Get(std::string_view text, int pixelSize, TextAlign
         return nullptr;
     }
     // Alignment only shapes runs of several lines; single lines share one texture.
-    const auto alignKey = static_cast<std::uint8_t>(text.find('\n') != std::string_view::npos ? align : TextAlign::Left);
+    const auto alignKey =
+        static_cast<std::uint8_t>(text.find('\n') != std::string_view::npos ? align : TextAlign::Left);
     const auto found = index_.find(Key{text, pixelSize, alignKey});
     if (found != index_.end()) {
         const EntryList::iterator entry = found->second;
@@ -205,8 +206,7 @@ const SdlText::Run* SdlText::Get(std::string_view text, int pixelSize, TextAlign
 }
 
 void SdlText::EvictTextures() {
-    while (!entries_.empty() &&
-           (entries_.size() > limits_.maxTextures || texturePixels_ > limits_.maxTexturePixels)) {
+    while (!entries_.empty() && (entries_.size() > limits_.maxTextures || texturePixels_ > limits_.maxTexturePixels)) {
         Entry& oldest = entries_.back();
         if (oldest.lastFrame == frame_) {
             return;  // a frame with more text than the limits keeps it all until the next frame

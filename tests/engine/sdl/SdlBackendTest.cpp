@@ -128,7 +128,6 @@ TEST(SdlBackendTest, RendererNamesParse) {
     EXPECT_EQ(SdlBackend::ParseRendererKind("GPU"), std::nullopt);
 }
 
-
 TEST(SdlBackendTest, AWindowOnTheDummyDriverDrawsTheRuntimesFramesAndScreenshotsThem) {
     const DummyVideo dummy;
     SdlBackend::Options options;

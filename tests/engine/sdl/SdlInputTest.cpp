@@ -164,10 +164,8 @@ TEST_F(SdlInputTest, KeysAndGamepadButtonsHaveTheGamesNames) {
          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START), "gamepad_start"},
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT), "gamepad_left"},
-        {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1000),
-         "gamepad_lt"},
-        {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0),
-         "gamepad_rt"},
+        {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1000), "gamepad_lt"},
+        {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), "gamepad_rt"},
     };
     for (const auto& c : cases) {
         Send(c.down);

@@ -157,10 +157,10 @@ TEST_F(SdlRendererTest, TranslucentShapesBlendOverWhatIsBelow) {
         int x;
         Rgb expected;
     } cases[] = {
-        {25, {255, 255, 255}},   // white only
-        {75, {255, 128, 128}},   // half red over white
-        {125, {128, 0, 0}},      // half red over the black clear colour
-        {175, {0, 0, 0}},        // nothing
+        {25, {255, 255, 255}},  // white only
+        {75, {255, 128, 128}},  // half red over white
+        {125, {128, 0, 0}},     // half red over the black clear colour
+        {175, {0, 0, 0}},       // nothing
     };
     for (const auto& c : cases) {
         const Rgb got = png->At(c.x, 50);
@@ -185,8 +185,8 @@ TEST_F(SdlRendererTest, NestedClipsIntersectAndPopRestoresTheOuterOne) {
         int x, y;
         Rgb expected;
     } cases[] = {
-        {75, 75, {0, 255, 0}},  {49, 75, {0, 0, 0}},   {75, 49, {0, 0, 0}},  {101, 75, {0, 0, 0}},
-        {25, 10, {0, 0, 255}},  {99, 10, {0, 0, 255}}, {101, 10, {0, 0, 0}}, {190, 90, {255, 0, 0}},
+        {75, 75, {0, 255, 0}}, {49, 75, {0, 0, 0}},   {75, 49, {0, 0, 0}},  {101, 75, {0, 0, 0}},
+        {25, 10, {0, 0, 255}}, {99, 10, {0, 0, 255}}, {101, 10, {0, 0, 0}}, {190, 90, {255, 0, 0}},
     };
     for (const auto& c : cases) {
         const Rgb got = png->At(c.x, c.y);

@@ -132,7 +132,8 @@ TEST(SdlTextSizeTest, PixelSizesAreWholeAndBounded) {
     const struct {
         float in;
         int out;
-    } cases[] = {{28.4f, 28}, {28.6f, 29}, {0.0f, 1}, {-5.0f, 1}, {1e9f, 512}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+    } cases[] = {{28.4f, 28}, {28.6f, 29}, {0.0f, 1},
+                 {-5.0f, 1},  {1e9f, 512}, {std::numeric_limits<float>::quiet_NaN(), 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(SdlText::PixelSizeFor(c.in), c.out) << c.in;
     }

@@ -21,6 +21,14 @@ Rect Rect::Intersect(const Rect& o) const {
     return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
 }
 
+Rect Rect::Union(const Rect& o) const {
+    const float left = std::min(x, o.x);
+    const float bottom = std::min(y, o.y);
+    const float right = std::max(x + width, o.x + o.width);
+    const float top = std::max(y + height, o.y + o.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
 void DrawList::Clear() {
     commands_.clear();
     vertices_.clear();

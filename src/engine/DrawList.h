@@ -30,6 +30,8 @@ struct Rect {
     }
     [[nodiscard]] Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     [[nodiscard]] Rect Intersect(const Rect& o) const;
+    // The smallest rectangle holding both.
+    [[nodiscard]] Rect Union(const Rect& o) const;
     bool operator==(const Rect&) const = default;
 };
 

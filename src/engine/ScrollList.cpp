@@ -16,14 +16,6 @@ constexpr float kRestSpeed = 1.0f;
 // How quickly the tracked velocity follows the finger: a time constant of 0.1 s.
 constexpr float kVelocityFollowRate = 10.0f;
 
-Rect Union(const Rect& a, const Rect& b) {
-    const float left = std::min(a.x, b.x);
-    const float bottom = std::min(a.y, b.y);
-    const float right = std::max(a.x + a.width, b.x + b.width);
-    const float top = std::max(a.y + a.height, b.y + b.height);
-    return {left, bottom, right - left, top - bottom};
-}
-
 float Top(const Rect& r) { return r.y + r.height; }
 float Right(const Rect& r) { return r.x + r.width; }
 
@@ -59,7 +51,7 @@ Rect ScrollList::ContentBounds() const {
     Rect bounds = frame.ReferenceRect();
     for (const Transform* child : c->transform().Children()) {
         if (child->object().ActiveInHierarchy()) {
-            bounds = Union(bounds, RectTransform::ChildFrame(frame, child->object()).ReferenceRect());
+            bounds = bounds.Union(RectTransform::ChildFrame(frame, child->object()).ReferenceRect());
         }
     }
     return bounds;

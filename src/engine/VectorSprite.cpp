@@ -159,14 +159,6 @@ bool EarClip(const std::vector<Vector2>& points, std::vector<std::uint32_t>& out
     return true;
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    const float left = std::min(a.x, b.x);
-    const float bottom = std::min(a.y, b.y);
-    const float right = std::max(a.x + a.width, b.x + b.width);
-    const float top = std::max(a.y + a.height, b.y + b.height);
-    return {left, bottom, right - left, top - bottom};
-}
-
 Rect Grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 Rect PointsBounds(const std::vector<Vector2>& points) {
@@ -693,7 +685,7 @@ public:
             if (!ReadLayer(layers[i], Index(layersPath, i), sprite.layers_[i])) {
                 return false;
             }
-            sprite.bounds_ = Union(sprite.bounds_, LayerBounds(sprite.layers_[i]));
+            sprite.bounds_ = sprite.bounds_.Union(LayerBounds(sprite.layers_[i]));
         }
         return true;
     }

@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Panel.h"
 #include "engine/PointerHandler.h"
+#include "engine/PointerSteps.h"
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/Toggle.h"
@@ -20,6 +21,10 @@
 using namespace engine;
 
 namespace {
+
+using testsupport::MoveTo;
+using testsupport::Press;
+using testsupport::Release;
 
 RectLayout At(Rect r) { return {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}}; }
 
@@ -42,19 +47,6 @@ T& MakeButton(Runtime& rt, const std::string& name, Transform& parent, Rect r, i
         button.Button::AddListener([clicks] { ++*clicks; });
     }
     return button;
-}
-
-void Press(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerDown(p);
-    rt.RunFrames(1);
-}
-void MoveTo(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerMove(p);
-    rt.RunFrames(1);
-}
-void Release(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerUp(p);
-    rt.RunFrames(1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Panel.h"
 #include "engine/PointerHandler.h"
+#include "engine/PointerSteps.h"
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
@@ -21,6 +22,10 @@
 using namespace engine;
 
 namespace {
+
+using testsupport::MoveTo;
+using testsupport::Press;
+using testsupport::Release;
 
 RectLayout At(Rect r) { return {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}}; }
 
@@ -200,19 +205,6 @@ Handlers BuildHandlers(Runtime& rt) {
     h.row = &row.AddComponent<Recorder>();
     MakeImage(rt, "icon", row, At({0, 0, 100, 100}));
     return h;
-}
-
-void Press(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerDown(p);
-    rt.RunFrames(1);
-}
-void MoveTo(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerMove(p);
-    rt.RunFrames(1);
-}
-void Release(Runtime& rt, Vector2 p) {
-    rt.input().QueuePointerUp(p);
-    rt.RunFrames(1);
 }
 
 }  // namespace

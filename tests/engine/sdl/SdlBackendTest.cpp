@@ -14,38 +14,17 @@
 #include "engine/DrawList.h"
 #include "engine/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlTestEvents.h"
 
 using engine::Color;
 using engine::DrawList;
 using engine::DrawVertex;
 using engine::Runtime;
+using namespace testsupport;
 using engine::Vector2;
 using engine::sdl::SdlBackend;
 
 namespace {
-
-SDL_Event MouseDown(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event KeyDown(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event Window(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    return e;
-}
 
 // Picks SDL's dummy video driver for one test: a window path that needs no display.
 class DummyVideo {
@@ -192,8 +171,8 @@ TEST(SdlBackendTest, PumpedEventsReachTheRuntimeAtTheBackendsScreenSize) {
     EXPECT_EQ(rt.ScreenSize(), (Vector2{800, 600}));
 
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Event down = MouseDown(30, 100);
-    SDL_Event key = KeyDown(SDLK_ESCAPE);
+    SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 30, 100);
+    SDL_Event key = Key(SDL_KEYDOWN, SDLK_ESCAPE);
     ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
     ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
     backend.PumpEvents(rt);

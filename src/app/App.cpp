@@ -261,6 +261,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         };
         runtime.onQuit = [&prefs] { prefs.Flush(); };
         backend.Attach(runtime);
+        if (options.headless) {
+            // Nobody sees a headless frame: draw only when a screenshot asks for one.
+            runtime.SetDrawingEnabled(false);
+        }
         Session session(runtime, backend, *audioDevice);
 
         const ShowcaseAssets assets{&sprites, &clips};

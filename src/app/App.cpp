@@ -29,6 +29,12 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/core/Catalogue.h"
+#include "game/framework/FrameWorkUtility.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/HomeScene.h"
+#include "platform/DesktopAnalytics.h"
+#include "platform/Services.h"
 
 namespace app {
 
@@ -72,8 +78,9 @@ struct StopSignals {
 // The pieces of a running game, in the order they must be torn down (reverse of declaration).
 class Session final : public ScriptHost {
 public:
-    Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio)
-        : runtime_(runtime), backend_(backend), audio_(audio) {}
+    Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio,
+            const platform::DesktopAnalytics& analytics)
+        : runtime_(runtime), backend_(backend), audio_(audio), analytics_(analytics) {}
 
     void Step() override {
         if (gStopRequested.load()) {
@@ -96,6 +103,22 @@ public:
         }
     }
 
+    [[nodiscard]] std::vector<std::string> EventNames() override {
+        std::vector<std::string> names;
+        for (const platform::RecordedEvent& event : analytics_.Events()) {
+            names.push_back(event.name);
+        }
+        return names;
+    }
+
+    [[nodiscard]] std::string EventsJson() override {
+        nlohmann::ordered_json events = nlohmann::ordered_json::array();
+        for (const platform::RecordedEvent& event : analytics_.Events()) {
+            events.push_back(event.ToJson());
+        }
+        return events.dump();
+    }
+
     bool Screenshot(const std::string& file, std::string& error) override {
         if (const auto problem = backend_.SaveScreenshot(runtime_, file)) {
             error = *problem;
@@ -108,6 +131,7 @@ private:
     engine::Runtime& runtime_;
     engine::sdl::SdlBackend& backend_;
     engine::AudioDevice& audio_;
+    const platform::DesktopAnalytics& analytics_;
     bool deferredStarted_ = false;
 };
 
@@ -226,6 +250,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 1;
     }
 
+    auto catalogue = Catalogue::Load(content.folder, clips);
+    if (!catalogue.Ok()) {
+        err << "armory: " << catalogue.error << "\n";
+        return 1;
+    }
+    const std::unique_ptr<GameContent> gameContent = GameContent::Make(sprites, clips, *catalogue.catalogue);
+    if (options.seed) {
+        FrameWorkUtility::SeedRandom(*options.seed);
+    }
+
     engine::sdl::SdlBackend::Options backendOptions;
     backendOptions.headless = options.headless;
     backendOptions.width = options.windowWidth;
@@ -265,11 +299,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             // Nobody sees a headless frame: draw only when a screenshot asks for one.
             runtime.SetDrawingEnabled(false);
         }
-        Session session(runtime, backend, *audioDevice);
+        platform::DesktopAnalytics analytics(dataFolder, writer, runtime.wallClock());
+        const platform::Services::ScopedAnalytics useAnalytics(analytics);
+        Session session(runtime, backend, *audioDevice, analytics);
 
         const ShowcaseAssets assets{&sprites, &clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });
-        runtime.LoadScene(kShowcaseScene);
+        runtime.RegisterScene(kHomeScene,
+                              [&gameContent](engine::Scene& scene) { BuildHomeScene(scene, *gameContent); });
+        runtime.LoadScene(options.showcase ? kShowcaseScene : kHomeScene);
 
         if (options.script) {
             ScriptRunner runner(runtime, session, memorySink);

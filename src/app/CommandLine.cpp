@@ -56,6 +56,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!noValue())
                 return result;
             o.headless = true;
+        } else if (name == "--showcase") {
+            if (!noValue())
+                return result;
+            o.showcase = true;
         } else if (name == "--fullscreen") {
             if (!noValue())
                 return result;
@@ -147,6 +151,7 @@ std::string HelpText() {
            "                         (0 when every expectation held, 1 otherwise)\n"
            "  --window WxH           the window's size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the screen\n"
+           "  --showcase             open the engine's showcase scene instead of the game\n"
            "  --renderer KIND        auto, software or gpu (default auto: the GPU unless its\n"
            "                         driver draws in software)\n"
            "  --content DIR          where the game's content is (default: content/ beside the\n"

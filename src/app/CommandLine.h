@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool resetData = false;
     bool fullscreen = false;
+    bool showcase = false;  // the backend's showcase scene instead of the game
     std::optional<std::string> script;
     std::optional<std::string> dataDir;
     std::optional<std::string> content;

@@ -94,6 +94,9 @@ ScriptRunner::ScriptRunner(engine::Runtime& runtime, ScriptHost& host, std::shar
     : runtime_(runtime), host_(host), log_(std::move(log)) {}
 
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, const std::string& fileName, std::string& err) {
+    // A script starts once the game is up: its first frame, where the managers start and the
+    // panels take their opening state, has run.
+    StepOnce();
     for (const ScriptCommand& c : commands) {
         std::string error;
         if (!Execute(c, error)) {

@@ -35,10 +35,10 @@ enum class GunType : int {
 inline constexpr int kGunTypeCount = 23;
 
 inline constexpr std::array<std::string_view, kGunTypeCount> kGunTypeNames{
-    "M9",   "DE",          "DEABSTRACT", "ANACONDA",   "UZI",        "MP5",          "UMP9",
-    "VECTOR", "M4A1",      "M4A1PALADIN", "AK47",      "AK47LAVA",   "SCARL",        "SCARLEGYPT",
-    "XM8",  "XM8COMICS",   "BARRETTM99", "BARRETTM99JUSTICE", "AWM", "AWMHALLOWEEN", "M2MACHINE",
-    "M2DIABLO", "VECTORZODIAC"};
+    "M9",    "DE",           "DEABSTRACT", "ANACONDA",    "UZI",         "MP5",
+    "UMP9",  "VECTOR",       "M4A1",       "M4A1PALADIN", "AK47",        "AK47LAVA",
+    "SCARL", "SCARLEGYPT",   "XM8",        "XM8COMICS",   "BARRETTM99",  "BARRETTM99JUSTICE",
+    "AWM",   "AWMHALLOWEEN", "M2MACHINE",  "M2DIABLO",    "VECTORZODIAC"};
 
 [[nodiscard]] inline std::string_view GunTypeName(GunType type) {
     const int i = static_cast<int>(type);

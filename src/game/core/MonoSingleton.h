@@ -53,7 +53,7 @@ public:
     static std::string ClassName() {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                   std::free);
+                                                    std::free);
         return status == 0 && name ? name.get() : typeid(T).name();
     }
 

@@ -1,0 +1,4 @@
+// Despawn after each activation.
+#include "game/framework/AutoDespawn.h"
+
+void AutoDespawn::OnEnable() { DespawnSelf(timeLife); }

@@ -1,0 +1,46 @@
+// Small shared helpers: the game's exception log line, fading a panel in or out, and random
+// picks from a seedable generator so runs with a fixed seed repeat exactly.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <exception>
+#include <random>
+#include <vector>
+
+namespace engine {
+class CanvasGroup;
+}
+
+class FrameWorkUtility {
+public:
+    // "[Exception]<message>" on the error log.
+    static void Log(const std::exception& exception);
+
+    // Stops the group's running fades, fades it to opaque (active) or clear over `fadeTime`
+    // seconds, and lets it take touches exactly when active.
+    static void SetActive(engine::CanvasGroup& group, bool isActive, float fadeTime);
+
+    // One element, uniformly; the sequence must not be empty.
+    template <typename T>
+    [[nodiscard]] static const T& PickRandom(const std::vector<T>& source) {
+        assert(!source.empty() && "PickRandom needs at least one element");
+        std::uniform_int_distribution<std::size_t> index(0, source.size() - 1);
+        return source[index(Random())];
+    }
+
+    // `count` different elements (all of them when there are fewer) in random order.
+    template <typename T>
+    [[nodiscard]] static std::vector<T> PickRandom(const std::vector<T>& source, std::size_t count) {
+        std::vector<T> shuffled = source;
+        std::shuffle(shuffled.begin(), shuffled.end(), Random());
+        shuffled.resize(std::min(count, shuffled.size()));
+        return shuffled;
+    }
+
+    // Restarts the random stream from a seed (tests, --seed).
+    static void SeedRandom(std::uint64_t seed);
+    // The stream every random pick draws from; seeded from the device until SeedRandom is called.
+    [[nodiscard]] static std::mt19937& Random();
+};

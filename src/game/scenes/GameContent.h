@@ -1,0 +1,29 @@
+// Everything the scenes are built from that outlives a scene: the content libraries loaded at
+// start-up and the few assets made from them (the audio catalogue, the pool catalogue, the
+// template of a recycled audio source).
+#pragma once
+
+#include <memory>
+
+#include "engine/Prefab.h"
+#include "game/framework/AudioAsset.h"
+#include "game/framework/PoolAsset.h"
+
+namespace engine {
+class ClipLibrary;
+class SpriteLibrary;
+}  // namespace engine
+class Catalogue;
+
+struct GameContent {
+    const engine::SpriteLibrary* sprites = nullptr;
+    const engine::ClipLibrary* clips = nullptr;
+    Catalogue* catalogue = nullptr;
+    AudioAsset audioAsset;    // the named sounds of the menus and the range
+    PoolAsset poolAsset;      // cartridge templates; filled by the gun models later
+    engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
+
+    // The audio catalogue from the clip library: every named sound to its synthesised clip.
+    static std::unique_ptr<GameContent> Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,
+                                             Catalogue& catalogue);
+};

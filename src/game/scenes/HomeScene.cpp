@@ -1,0 +1,87 @@
+// Lays out the Home scene.
+#include "game/scenes/HomeScene.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/ObjectPool.h"
+#include "engine/Scene.h"
+#include "game/core/Catalogue.h"
+#include "game/core/DataCurrency.h"
+#include "game/core/DataLevel.h"
+#include "game/core/DataManager.h"
+#include "game/core/DataUser.h"
+#include "game/core/GameManager.h"
+#include "game/core/Master.h"
+#include "game/core/ScreenMenu.h"
+#include "game/core/UIManager.h"
+#include "game/framework/AudioManager.h"
+#include "game/framework/PoolManager.h"
+#include "game/guns/InputManager.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/MenuLayout.h"
+#include "game/services/AnalyticsManager.h"
+
+namespace {
+
+// The least game time between two unasked gun-unlock offers.
+constexpr float kOfferInterval = 90.0f;
+
+void BuildCameras(engine::Scene& scene, GameManager& gameManager) {
+    engine::SceneObject& mainCamera = scene.CreateObject("Main Camera");
+    mainCamera.transform().SetPosition({0, 0, -10});
+    engine::Camera& camera = mainCamera.AddComponent<engine::Camera>();
+    camera.SetOrthographic(5.4f, 0.3f, 1000.0f);
+    camera.SetMain(true);
+
+    // The range's scope looks through this one; it draws nothing until a scope is up.
+    engine::SceneObject& zoomCamera = scene.CreateObject("Zoom Camera");
+    zoomCamera.SetActive(false);
+    engine::Camera& zoom = zoomCamera.AddComponent<engine::Camera>();
+    zoom.SetPerspective(20.0f, 0.3f, 1000.0f);
+    gameManager.cameraZoom = zoom;
+}
+
+void BuildData(engine::Scene& scene, GameContent& content) {
+    engine::SceneObject& object = scene.CreateObject("DataManager");
+    DataManager& dataManager = object.AddComponent<DataManager>();
+    DataUser& user = object.AddComponent<DataUser>();
+    user.isCheat = false;
+    dataManager.gameDatasList = {engine::Ref<GameData>(user), engine::Ref<GameData>(object.AddComponent<DataCurrency>()),
+                                 engine::Ref<GameData>(object.AddComponent<DataLevel>())};
+    dataManager.assetsList = {&content.catalogue->Guns(), &content.catalogue->ShootingRange()};
+}
+
+void BuildServices(engine::Scene& scene, GameContent& content) {
+    scene.CreateObject("Master").AddComponent<Master>();
+
+    engine::SceneObject& audioObject = scene.CreateObject("AudioManager");
+    AudioManager& audio = audioObject.AddComponent<AudioManager>();
+    audio.audioAsset = &content.audioAsset;
+    audio.audioPrefab = &content.audioPrefab;
+    audio.musicSource = audioObject.AddComponent<engine::AudioSource>();
+
+    engine::SceneObject& poolObject = scene.CreateObject("PoolManager");
+    PoolManager& pools = poolObject.AddComponent<PoolManager>();
+    pools.poolAsset = &content.poolAsset;
+    pools.poolDestroy = scene.CreateObject("poolDestroy", &poolObject.transform()).AddComponent<engine::ObjectPool>();
+    pools.poolDontDestroy =
+        scene.CreateObject("poolDontDestroy", &poolObject.transform()).AddComponent<engine::ObjectPool>();
+
+    scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+}
+
+}  // namespace
+
+void BuildHomeScene(engine::Scene& scene, GameContent& content) {
+    BuildServices(scene, content);
+    BuildData(scene, content);
+
+    GameManager& gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    BuildCameras(scene, gameManager);
+    scene.CreateObject("InputManager").AddComponent<InputManager>();
+
+    UIManager& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
+    ui.deltaTime = kOfferInterval;
+    ScreenMenu& menu = BuildScreenMenu(scene);
+    ui.arrScreens = {engine::Ref<ScreenBase>(static_cast<ScreenBase&>(menu))};
+}

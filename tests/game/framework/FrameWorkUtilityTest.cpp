@@ -1,0 +1,81 @@
+// The shared helpers: the exception line, panel fades and random picks.
+#include "game/framework/FrameWorkUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/CanvasGroup.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace {
+
+TEST(FrameWorkUtilityTest, LogsTheExceptionsMessage) {
+    auto log = std::make_shared<engine::MemorySink>();
+    const engine::ScopedLogSink scoped{log};
+    FrameWorkUtility::Log(std::runtime_error("clip gone"));
+    ASSERT_EQ(log->Lines().size(), 1U);
+    EXPECT_EQ(log->Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log->Lines()[0].text, "[Exception]clip gone");
+}
+
+TEST(FrameWorkUtilityTest, SetActiveReplacesARunningFadeAndSetsTouches) {
+    engine::Runtime rt;
+    auto& group = rt.scene().CreateObject("popup").AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.blocksRaycasts = false;
+
+    FrameWorkUtility::SetActive(group, true, 0.5f);
+    EXPECT_TRUE(group.blocksRaycasts);
+    rt.RunFrames(15);
+    const float halfway = group.Alpha();
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_LT(halfway, 1.0f);
+
+    FrameWorkUtility::SetActive(group, false, 0.5f);
+    EXPECT_FALSE(group.blocksRaycasts);
+    rt.RunFrames(40);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.0f) << "the fade in was stopped, not left to finish";
+
+    FrameWorkUtility::SetActive(group, true, 0.0f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1.0f);
+}
+
+TEST(FrameWorkUtilityTest, PickRandomIsUniformAndStaysInside) {
+    FrameWorkUtility::SeedRandom(7);
+    const std::vector<int> source{10, 11, 12, 13, 14, 15};
+    std::array<int, 6> counts{};
+    constexpr int kPicks = 6000;
+    for (int i = 0; i < kPicks; ++i) {
+        const int& pick = FrameWorkUtility::PickRandom(source);
+        ASSERT_GE(&pick, source.data());
+        ASSERT_LT(&pick, source.data() + source.size());
+        ++counts[static_cast<std::size_t>(pick - 10)];
+    }
+    for (const int count : counts) {
+        EXPECT_NEAR(count, kPicks / 6, 150);
+    }
+    EXPECT_EQ(FrameWorkUtility::PickRandom(std::vector<int>{42}), 42);
+}
+
+TEST(FrameWorkUtilityTest, PickRandomCountTakesDistinctElements) {
+    FrameWorkUtility::SeedRandom(3);
+    const std::vector<int> source{1, 2, 3, 4, 5};
+    const std::vector<int> three = FrameWorkUtility::PickRandom(source, 3);
+    ASSERT_EQ(three.size(), 3U);
+    EXPECT_EQ(std::set<int>(three.begin(), three.end()).size(), 3U);
+    for (const int v : three) {
+        EXPECT_TRUE(v >= 1 && v <= 5);
+    }
+    EXPECT_EQ(FrameWorkUtility::PickRandom(source, 9).size(), source.size());
+
+    FrameWorkUtility::SeedRandom(3);
+    EXPECT_EQ(FrameWorkUtility::PickRandom(source, 3), three) << "a seed replays the same picks";
+}
+
+}  // namespace

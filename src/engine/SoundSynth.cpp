@@ -705,10 +705,13 @@ private:
 
 class Filter {
 public:
-    Filter(const FilterSpec& spec, double layerSeconds) : spec_(spec), cutoff_(spec.cutoff, layerSeconds) { Update(); }
+    Filter(const FilterSpec& settings, double layerSeconds)
+        : settings_(settings), cutoff_(settings.cutoff, layerSeconds) {
+        Update();
+    }
 
     void Process(double* block, int count) {
-        if (spec_.type == FilterType::None) {
+        if (settings_.type == FilterType::None) {
             return;
         }
         for (int i = 0; i < count; ++i) {
@@ -720,9 +723,9 @@ public:
                 cutoff_.Advance();
             }
             const double x = block[i];
-            if (spec_.order == 1) {
+            if (settings_.order == 1) {
                 low_ += onePole_ * (x - low_);
-                block[i] = spec_.type == FilterType::LowPass ? low_ : x - low_;
+                block[i] = settings_.type == FilterType::LowPass ? low_ : x - low_;
                 continue;
             }
             // Transposed direct form II.
@@ -735,22 +738,22 @@ public:
 
 private:
     void Update() {
-        if (spec_.type == FilterType::None) {
+        if (settings_.type == FilterType::None) {
             return;
         }
         const double cutoff = std::clamp(cutoff_.Value(), 10.0, 0.45 * kRate);
-        if (spec_.order == 1) {
+        if (settings_.order == 1) {
             onePole_ = 1.0 - std::exp(-kTwoPi * cutoff / kRate);
             return;
         }
         // The usual second-order sections from the bilinear transform of the analogue filters.
         const double w = kTwoPi * cutoff / kRate;
         const double cosW = std::cos(w);
-        const double alpha = std::sin(w) / (2.0 * spec_.q);
+        const double alpha = std::sin(w) / (2.0 * settings_.q);
         double b0 = 0.0;
         double b1 = 0.0;
         double b2 = 0.0;
-        switch (spec_.type) {
+        switch (settings_.type) {
             case FilterType::LowPass:
                 b0 = (1.0 - cosW) / 2.0;
                 b1 = 1.0 - cosW;
@@ -777,7 +780,7 @@ private:
         a2_ = (1.0 - alpha) / a0;
     }
 
-    FilterSpec spec_;
+    FilterSpec settings_;
     SweepCursor cutoff_;
     int sinceUpdate_ = 0;
     double b0_ = 1.0, b1_ = 0.0, b2_ = 0.0, a1_ = 0.0, a2_ = 0.0;

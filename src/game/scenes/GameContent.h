@@ -19,8 +19,8 @@ struct GameContent {
     const engine::SpriteLibrary* sprites = nullptr;
     const engine::ClipLibrary* clips = nullptr;
     Catalogue* catalogue = nullptr;
-    AudioAsset audioAsset;    // the named sounds of the menus and the range
-    PoolAsset poolAsset;      // cartridge templates; filled by the gun models later
+    AudioAsset audioAsset;       // the named sounds of the menus and the range
+    PoolAsset poolAsset;         // cartridge templates; filled by the gun models later
     engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
 
     // The audio catalogue from the clip library: every named sound to its synthesised clip.

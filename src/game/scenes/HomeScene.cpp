@@ -46,7 +46,8 @@ void BuildData(engine::Scene& scene, GameContent& content) {
     DataManager& dataManager = object.AddComponent<DataManager>();
     DataUser& user = object.AddComponent<DataUser>();
     user.isCheat = false;
-    dataManager.gameDatasList = {engine::Ref<GameData>(user), engine::Ref<GameData>(object.AddComponent<DataCurrency>()),
+    dataManager.gameDatasList = {engine::Ref<GameData>(user),
+                                 engine::Ref<GameData>(object.AddComponent<DataCurrency>()),
                                  engine::Ref<GameData>(object.AddComponent<DataLevel>())};
     dataManager.assetsList = {&content.catalogue->Guns(), &content.catalogue->ShootingRange()};
 }

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+void Camera::OnEnable() { runtime().AddCamera(*this); }
+
+void Camera::OnDisable() { runtime().RemoveCamera(*this); }
+
 void Camera::SetPerspective(float fieldOfView, float nearPlane, float farPlane) {
     assert(fieldOfView > 0.0f && fieldOfView < 180.0f && "a field of view is between 0 and 180 degrees");
     assert(nearPlane > 0.0f && farPlane > nearPlane && "a perspective camera needs 0 < near < far");

@@ -17,6 +17,9 @@ class Camera : public Component {
 public:
     // The camera Runtime::MainCamera() returns: the first alive, active one marked main.
     void SetMain(bool isMain) { isMain_ = isMain; }
+    // Signs up with the runtime while enabled, so finding cameras never walks the scene.
+    void OnEnable() override;
+    void OnDisable() override;
     [[nodiscard]] bool IsMain() const { return isMain_; }
 
     // fieldOfView is vertical, in degrees, strictly between 0 and 180.

@@ -66,13 +66,21 @@ void Runtime::SetTimeScale(float scale) {
 }
 
 Camera* Runtime::MainCamera() const {
-    for (Camera* camera : scene_->FindComponents<Camera>()) {
-        if (camera->IsMain()) {
+    for (Camera* camera : cameras_) {
+        if (camera->IsMain() && camera->IsActiveAndEnabled()) {
             return camera;
         }
     }
     return nullptr;
 }
+
+void Runtime::AddCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) {
+        cameras_.push_back(&camera);
+    }
+}
+
+void Runtime::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
 void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 

@@ -85,6 +85,10 @@ public:
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
     // The camera tagged as main, if one is alive and active.
     [[nodiscard]] Camera* MainCamera() const;
+    // Cameras sign up while enabled, in the order they were enabled.
+    [[nodiscard]] const std::vector<Camera*>& Cameras() const { return cameras_; }
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -183,6 +187,7 @@ private:
         DrawPass pass;
     };
     std::vector<DrawPassEntry> drawPasses_;
+    std::vector<Camera*> cameras_;
     int nextDrawPassId_ = 1;
     bool drawingEnabled_ = false;
     DrawList drawList_;

@@ -60,18 +60,10 @@ WorldRenderer::View WorldRenderer::ViewOf(const Camera& camera) {
 }
 
 void WorldRenderer::Draw(DrawList& out) {
-    // Cameras are few and have no sign-up of their own; walking the scene finds them without
-    // allocating.
     cameras_.clear();
-    for (const auto& object : runtime_->scene().Objects()) {
-        if (!object->ActiveInHierarchy() || object->IsPendingDestroy()) {
-            continue;
-        }
-        for (const auto& component : object->Components()) {
-            if (auto* camera = dynamic_cast<Camera*>(component.get());
-                camera != nullptr && camera->IsActiveAndEnabled()) {
-                cameras_.push_back(camera);
-            }
+    for (Camera* camera : runtime_->Cameras()) {
+        if (camera->IsActiveAndEnabled()) {
+            cameras_.push_back(camera);
         }
     }
     if (cameras_.empty()) {

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
+#include "app/NotificationsListing.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
@@ -33,7 +34,13 @@
 #include "game/framework/FrameWorkUtility.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/HomeScene.h"
+#include "game/services/NotificationConfig.h"
+#include "platform/DesktopAds.h"
 #include "platform/DesktopAnalytics.h"
+#include "platform/DesktopAttribution.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/DesktopRemoteConfig.h"
+#include "platform/DesktopSocial.h"
 #include "platform/Services.h"
 
 namespace app {
@@ -79,8 +86,10 @@ struct StopSignals {
 class Session final : public ScriptHost {
 public:
     Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio,
-            const platform::DesktopAnalytics& analytics)
-        : runtime_(runtime), backend_(backend), audio_(audio), analytics_(analytics) {}
+            const platform::DesktopAnalytics& analytics, const platform::DesktopAds& ads)
+        : runtime_(runtime), backend_(backend), audio_(audio), analytics_(analytics), ads_(ads) {}
+
+    [[nodiscard]] std::vector<std::string> ShownCards() override { return ads_.ShownCards(); }
 
     void Step() override {
         if (gStopRequested.load()) {
@@ -132,6 +141,7 @@ private:
     engine::sdl::SdlBackend& backend_;
     engine::AudioDevice& audio_;
     const platform::DesktopAnalytics& analytics_;
+    const platform::DesktopAds& ads_;
     bool deferredStarted_ = false;
 };
 
@@ -186,12 +196,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         script = std::move(parsedScript.commands);
     }
 
-    const ContentLocation content = LocateContent(options.content);
-    if (!content.error.empty()) {
-        err << "armory: " << content.error << "\n";
-        return 1;
-    }
-
     const std::filesystem::path dataFolder =
         options.dataDir ? std::filesystem::path(*options.dataDir) : engine::DefaultDataFolder();
     if (dataFolder.empty()) {
@@ -204,6 +208,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         startTime = engine::ParseLocalDateTime(*options.now);
     }
     const auto wallNow = startTime.value_or(std::chrono::system_clock::now());
+
+    // Listing the schedule needs nothing but the data folder: no content, no window.
+    if (options.notifications) {
+        return PrintNotifications(dataFolder, startTime, out);
+    }
+
+    const ContentLocation content = LocateContent(options.content);
+    if (!content.error.empty()) {
+        err << "armory: " << content.error << "\n";
+        return 1;
+    }
 
     if (options.resetData) {
         const engine::DataFolderReset reset = engine::ResetDataFolder(dataFolder, wallNow);
@@ -255,7 +270,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "armory: " << catalogue.error << "\n";
         return 1;
     }
+    NotificationConfig::LoadResult notificationConfig = NotificationConfig::Load(content.folder);
+    if (!notificationConfig.Ok()) {
+        err << "armory: " << notificationConfig.error << "\n";
+        return 1;
+    }
     const std::unique_ptr<GameContent> gameContent = GameContent::Make(sprites, clips, *catalogue.catalogue);
+    gameContent->notificationConfig = notificationConfig.config.get();
+    gameContent->notificationBodies = notificationConfig.contents;
     if (options.seed) {
         FrameWorkUtility::SeedRandom(*options.seed);
     }
@@ -299,9 +321,29 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             // Nobody sees a headless frame: draw only when a screenshot asks for one.
             runtime.SetDrawingEnabled(false);
         }
+        // The desktop stand-ins of the device services and SDKs, for the game's whole run.
         platform::DesktopAnalytics analytics(dataFolder, writer, runtime.wallClock());
         const platform::Services::ScopedAnalytics useAnalytics(analytics);
-        Session session(runtime, backend, *audioDevice, analytics);
+        platform::DesktopAttribution attribution(analytics);
+        const platform::Services::Scoped<platform::AttributionService> useAttribution(attribution);
+        platform::DesktopRemoteConfig remoteConfig(
+            runtime,
+            options.remoteConfig ? std::filesystem::path(*options.remoteConfig) : dataFolder / "remote_config.json",
+            options.offline);
+        const platform::Services::Scoped<platform::DependencyCheck> useDependencies(remoteConfig);
+        const platform::Services::Scoped<platform::RemoteConfigService> useRemoteConfig(remoteConfig);
+        platform::DesktopSocial social(runtime);
+        const platform::Services::Scoped<platform::SocialService> useSocial(social);
+        platform::DesktopNotifications notifications(dataFolder, writer);
+        const platform::Services::ScopedNotifications useNotifications(notifications, notifications);
+        platform::AdSettings adSettings = settings.settings->ads;
+        if (options.adFill) {
+            adSettings.fillRate = *options.adFill;
+        }
+        platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(options.seed.value_or(1)));
+        const platform::Services::Scoped<platform::MediationAds> useAds(ads);
+        const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
+        Session session(runtime, backend, *audioDevice, analytics, ads);
 
         const ShowcaseAssets assets{&sprites, &clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });

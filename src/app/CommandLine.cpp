@@ -56,6 +56,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!noValue())
                 return result;
             o.headless = true;
+        } else if (name == "--offline") {
+            if (!noValue())
+                return result;
+            o.offline = true;
+        } else if (name == "--notifications") {
+            if (!noValue())
+                return result;
+            o.notifications = true;
+        } else if (name == "--ad-fill") {
+            const auto v = value();
+            if (!v)
+                return result;
+            double rate = -1.0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), rate);
+            if (ec != std::errc() || end != v->data() + v->size() || !(rate >= 0.0 && rate <= 1.0)) {
+                result.error = "--ad-fill takes a rate from 0 to 1, not '" + *v + "'";
+                return result;
+            }
+            o.adFill = rate;
+        } else if (name == "--remote-config") {
+            const auto v = value();
+            if (!v)
+                return result;
+            if (v->empty()) {
+                result.error = "--remote-config needs a file";
+                return result;
+            }
+            o.remoteConfig = *v;
         } else if (name == "--showcase") {
             if (!noValue())
                 return result;
@@ -161,7 +189,12 @@ std::string HelpText() {
            "  --now YYYY-MM-DDTHH:MM the local date and time the game sees at start;\n"
            "                         also makes the clock step a fixed 1/60 s a frame\n"
            "  --seed N               seed of the game's random streams\n"
-           "  --reset-data           move the data folder aside to armory.old-<time> and start fresh\n";
+           "  --reset-data           move the data folder aside to armory.old-<time> and start fresh\n"
+           "  --offline              the network is down for the game's services\n"
+           "  --ad-fill RATE         how often the test ad networks fill a request, 0 to 1 (default 1)\n"
+           "  --remote-config FILE   remote configuration values (a JSON object of numbers) instead of\n"
+           "                         remote_config.json in the data folder\n"
+           "  --notifications        print the pending notifications ahead of the clock and exit\n";
 }
 
 std::string VersionText() { return std::string("armory ") + kVersion + "\n"; }

@@ -14,7 +14,11 @@ struct Options {
     bool headless = false;
     bool resetData = false;
     bool fullscreen = false;
-    bool showcase = false;  // the backend's showcase scene instead of the game
+    bool showcase = false;                    // the backend's showcase scene instead of the game
+    bool offline = false;                     // the stand-in services see no network
+    bool notifications = false;               // print the pending notifications and exit
+    std::optional<std::string> remoteConfig;  // the stand-in's remote configuration file
+    std::optional<double> adFill;             // 0..1: how often the stand-in ad networks fill a request
     std::optional<std::string> script;
     std::optional<std::string> dataDir;
     std::optional<std::string> content;

@@ -26,6 +26,15 @@ SettingsResult LoadSettings(const std::filesystem::path& file) {
     if (!read.Ok()) {
         return {std::nullopt, file.string() + ": " + read.error};
     }
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_object() && root.contains("ads")) {
+        std::string error;
+        std::optional<platform::AdSettings> ads = platform::AdSettings::FromJson(root["ads"], error);
+        if (!ads) {
+            return {std::nullopt, file.string() + ": " + error};
+        }
+        read.value->ads = *ads;
+    }
     return {std::move(read.value), {}};
 }
 

@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/AdSettings.h"
+
 namespace app {
 
 struct Settings {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    platform::AdSettings ads;  // the "ads" member: keys, unit ids and the stand-in's behaviour
 };
 
 struct SettingsResult {

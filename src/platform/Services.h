@@ -5,6 +5,14 @@
 #pragma once
 
 #include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
+#include "platform/DependencyCheck.h"
+#include "platform/MediationAds.h"
+#include "platform/NotificationCentre.h"
+#include "platform/NotificationPlugin.h"
+#include "platform/RemoteConfigService.h"
+#include "platform/SecondAdNetwork.h"
+#include "platform/SocialService.h"
 
 namespace platform {
 
@@ -26,8 +34,76 @@ public:
         AnalyticsService* previous_;
     };
 
+    // The local-notification plugin and the platform's notification centre.
+    [[nodiscard]] static NotificationPlugin& Notifications();
+    [[nodiscard]] static NotificationCentre& Centre();
+    // Nulls put the do-nothing services back.
+    static void SetNotifications(NotificationPlugin* plugin, NotificationCentre* centre);
+
+    class ScopedNotifications {
+    public:
+        ScopedNotifications(NotificationPlugin& plugin, NotificationCentre& centre);
+        ~ScopedNotifications();
+        ScopedNotifications(const ScopedNotifications&) = delete;
+        ScopedNotifications& operator=(const ScopedNotifications&) = delete;
+
+    private:
+        NotificationPlugin* previousPlugin_;
+        NotificationCentre* previousCentre_;
+    };
+
+    // The start-up services. Their do-nothing defaults never answer: no check, fetch or
+    // initialisation ever completes, and attribution events go nowhere.
+    [[nodiscard]] static DependencyCheck& Dependencies();
+    static void SetDependencies(DependencyCheck* service);
+    [[nodiscard]] static RemoteConfigService& RemoteConfig();
+    static void SetRemoteConfig(RemoteConfigService* service);
+    [[nodiscard]] static AttributionService& Attribution();
+    static void SetAttribution(AttributionService* service);
+    [[nodiscard]] static SocialService& Social();
+    static void SetSocial(SocialService* service);
+
+    // The two ad networks (the second one with its consent service). Their do-nothing defaults
+    // never initialise, load or answer, so no ad is ever ready; Scoped<> installs them too.
+    [[nodiscard]] static MediationAds& Ads();
+    static void SetAds(MediationAds* service);
+    [[nodiscard]] static SecondAdNetwork& SecondNetwork();
+    static void SetSecondNetwork(SecondAdNetwork* service);
+
+    // Installs one of the start-up services for the lifetime of a scope and puts the previous
+    // one back after it: Services::Scoped<SocialService> useFake{fake};
+    template <typename Service>
+    class Scoped {
+    public:
+        explicit Scoped(Service& service) : previous_(Slot(static_cast<Service*>(nullptr))) {
+            Slot(static_cast<Service*>(nullptr)) = &service;
+        }
+        ~Scoped() { Slot(static_cast<Service*>(nullptr)) = previous_; }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        Service* previous_;
+    };
+
 private:
+    // The installed service of each kind, picked by the pointer type of the argument.
+    static DependencyCheck*& Slot(DependencyCheck*) { return dependencies_; }
+    static RemoteConfigService*& Slot(RemoteConfigService*) { return remoteConfig_; }
+    static AttributionService*& Slot(AttributionService*) { return attribution_; }
+    static SocialService*& Slot(SocialService*) { return social_; }
+    static MediationAds*& Slot(MediationAds*) { return ads_; }
+    static SecondAdNetwork*& Slot(SecondAdNetwork*) { return secondNetwork_; }
+
     static AnalyticsService* analytics_;
+    static NotificationPlugin* notifications_;
+    static NotificationCentre* centre_;
+    static DependencyCheck* dependencies_;
+    static RemoteConfigService* remoteConfig_;
+    static AttributionService* attribution_;
+    static SocialService* social_;
+    static MediationAds* ads_;
+    static SecondAdNetwork* secondNetwork_;
 };
 
 }  // namespace platform

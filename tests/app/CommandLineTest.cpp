@@ -20,14 +20,16 @@ TEST_P(CommandLineRejects, WithAMessageNamingTheProblem) {
     EXPECT_NE(result.error.find(GetParam().mentions), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRejects,
-                         ::testing::Values(BadLine{{"--frobnicate"}, "unknown option '--frobnicate'"},
-                                           BadLine{{"--data-dir"}, "needs a value"},
-                                           BadLine{{"--now", "2026-02-30T10:00"}, "YYYY-MM-DDTHH:MM"},
-                                           BadLine{{"--now", "2026-12-30 21:00"}, "YYYY-MM-DDTHH:MM"},
-                                           BadLine{{"--seed", "-3"}, "--seed"}, BadLine{{"--seed=12x"}, "--seed"},
-                                           BadLine{{"--help=yes"}, "takes no value"},
-                                           BadLine{{"stray"}, "unknown option 'stray'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRejects,
+    ::testing::Values(BadLine{{"--frobnicate"}, "unknown option '--frobnicate'"},
+                      BadLine{{"--data-dir"}, "needs a value"},
+                      BadLine{{"--now", "2026-02-30T10:00"}, "YYYY-MM-DDTHH:MM"},
+                      BadLine{{"--now", "2026-12-30 21:00"}, "YYYY-MM-DDTHH:MM"}, BadLine{{"--seed", "-3"}, "--seed"},
+                      BadLine{{"--seed=12x"}, "--seed"}, BadLine{{"--help=yes"}, "takes no value"},
+                      BadLine{{"stray"}, "unknown option 'stray'"}, BadLine{{"--ad-fill", "1.5"}, "--ad-fill"},
+                      BadLine{{"--ad-fill=lots"}, "--ad-fill"}, BadLine{{"--window", "100x100"}, "--window"},
+                      BadLine{{"--renderer", "vulkan"}, "--renderer"}, BadLine{{"--remote-config"}, "needs a value"}));
 
 TEST(CommandLineTest, AcceptsBothValueForms) {
     const auto result = app::ParseCommandLine({"--data-dir=/tmp/x", "--now", "2026-12-30T21:00", "--seed", "42"});

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Prefab.h"
 #include "game/framework/AudioAsset.h"
@@ -14,6 +16,7 @@ class ClipLibrary;
 class SpriteLibrary;
 }  // namespace engine
 class Catalogue;
+class NotificationConfig;
 
 struct GameContent {
     const engine::SpriteLibrary* sprites = nullptr;
@@ -22,6 +25,8 @@ struct GameContent {
     AudioAsset audioAsset;       // the named sounds of the menus and the range
     PoolAsset poolAsset;         // cartridge templates; filled by the gun models later
     engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
+    const NotificationConfig* notificationConfig = nullptr;  // the calendar's kinds and channels
+    std::vector<std::string> notificationBodies;
 
     // The audio catalogue from the clip library: every named sound to its synthesised clip.
     static std::unique_ptr<GameContent> Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,

@@ -20,6 +20,10 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/FacebookMgr.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/RemoteConfigControl.h"
 
 namespace {
 
@@ -69,6 +73,12 @@ void BuildServices(engine::Scene& scene, GameContent& content) {
         scene.CreateObject("poolDontDestroy", &poolObject.transform()).AddComponent<engine::ObjectPool>();
 
     scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+    scene.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
+    scene.CreateObject("RemoteConfigControl").AddComponent<RemoteConfigControl>();
+    scene.CreateObject("FacebookMgr").AddComponent<FacebookMgr>();
+    NotificationManager& notifications = scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
+    notifications.data = content.notificationConfig;
+    notifications.contents = content.notificationBodies;
 }
 
 }  // namespace

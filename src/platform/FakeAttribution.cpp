@@ -1,0 +1,2 @@
+// The attribution SDK of the tests keeps everything in its header.
+#include "platform/FakeAttribution.h"

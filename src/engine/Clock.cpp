@@ -17,6 +17,10 @@ double RealStepClock::Advance() {
 
 WallClock::TimePoint WallClock::NowUtc() const {
     if (!virtual_) {
+        if (shifted_) {
+            return start_ +
+                   std::chrono::duration_cast<TimePoint::duration>(std::chrono::steady_clock::now() - steadyStart_);
+        }
         return std::chrono::system_clock::now();
     }
     // Whole microseconds from the integer step count: no accumulated rounding.

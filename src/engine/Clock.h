@@ -57,6 +57,13 @@ public:
     WallClock() = default;
     // A virtual wall clock starting at `start`.
     explicit WallClock(TimePoint start) : virtual_(true), start_(start) {}
+    // A real wall clock that reads `start` now and runs on from there at the machine's pace.
+    [[nodiscard]] static WallClock RealFrom(TimePoint start) {
+        WallClock clock;
+        clock.start_ = start;
+        clock.shifted_ = true;
+        return clock;
+    }
 
     [[nodiscard]] TimePoint NowUtc() const;
     // Broken-down local time (the TZ of the process).
@@ -70,6 +77,7 @@ public:
 
 private:
     bool virtual_ = false;
+    bool shifted_ = false;  // real, but starting at start_ rather than the machine's time
     TimePoint start_ = std::chrono::system_clock::now();
     std::chrono::steady_clock::time_point steadyStart_ = std::chrono::steady_clock::now();
     std::int64_t steps_ = 0;  // virtual: elapsed time is steps_ * numerator_ / denominator_

@@ -25,7 +25,7 @@ Runtime::Runtime(Options options)
       clock_(options.virtualClock ? std::unique_ptr<StepClock>(std::make_unique<VirtualStepClock>())
                                   : std::unique_ptr<StepClock>(std::make_unique<RealStepClock>())),
       wallClock_(options.virtualClock ? WallClock(options.startTime.value_or(std::chrono::system_clock::now()))
-                                      : WallClock()),
+                                      : (options.startTime ? WallClock::RealFrom(*options.startTime) : WallClock())),
       tweens_(std::make_unique<TweenSet>()),
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioMixer>()),

@@ -46,7 +46,7 @@ class Runtime {
 public:
     struct Options {
         bool virtualClock = true;
-        // Where a virtual wall clock starts; the machine's time when empty.
+        // Where the wall clock starts (virtual or real); the machine's time when empty.
         std::optional<WallClock::TimePoint> startTime;
         Vector2 screenSize{1920.0f, 1080.0f};
         // The longest frame the game sees after a stall (real clock only).

@@ -83,6 +83,14 @@ TEST(RuntimeTest, WallClockStartsAtTheGivenMomentAndAdvancesEveryStep) {
     EXPECT_EQ(FormatUtcTimestamp(rt.wallClock().NowUtc()), "2026-12-30T21:01:30Z");  // tests run in UTC
 }
 
+TEST(RuntimeTest, ARealClockCanStartAtAGivenMoment) {
+    Runtime::Options options;
+    options.virtualClock = false;
+    options.startTime = ParseLocalDateTime("2026-12-30T21:00");
+    Runtime rt(options);
+    EXPECT_EQ(FormatLocalDateTime(rt.wallClock().NowUtc()), "2026-12-30 21:00");
+}
+
 TEST(RuntimeTest, NothingAdvancesInTheBackgroundButTheWallClock) {
     std::vector<std::string> log;
     Runtime rt;

@@ -25,9 +25,9 @@ inline constexpr int kNotiTypeCount = 12;
 // The enumerator's name, "DAILY_9_PM"; empty for a number that is not one.
 [[nodiscard]] constexpr std::string_view NotiTypeName(NotiType type) {
     constexpr std::string_view kNames[kNotiTypeCount] = {
-        "NONE",         "DAILY_12_AM",      "DAILY_9_PM",      "DAILY_RW_AVAILABLE_12",
-        "DAILY_RW_AVAILABLE_9", "OFFLINE_3_DAY", "STAGE_REQUIRE_12", "STAGE_REQUIRE_9",
-        "WEEKEND_11AM", "WEEKEND_15PM",     "WEEKEND_19PM",    "WEEKEND_22PM"};
+        "NONE",          "DAILY_12_AM",      "DAILY_9_PM",      "DAILY_RW_AVAILABLE_12", "DAILY_RW_AVAILABLE_9",
+        "OFFLINE_3_DAY", "STAGE_REQUIRE_12", "STAGE_REQUIRE_9", "WEEKEND_11AM",          "WEEKEND_15PM",
+        "WEEKEND_19PM",  "WEEKEND_22PM"};
     const int value = static_cast<int>(type);
     return value >= 0 && value < kNotiTypeCount ? kNames[value] : std::string_view();
 }

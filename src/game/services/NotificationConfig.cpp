@@ -98,9 +98,10 @@ public:
     }
 
     bool Entry(const OrderedJson& json, const std::string& path, NotificationConfig::NotiData& data) {
-        if (!Object(json, path, {"channelID", "channelName", "channelDes", "smallIconName", "largeIconName", "notiType"},
-                    {"canShowBadge", "canBypassDnd", "enableLights", "enableVibration", "virationPattern",
-                     "explicitID", "title", "content", "group"})) {
+        if (!Object(json, path,
+                    {"channelID", "channelName", "channelDes", "smallIconName", "largeIconName", "notiType"},
+                    {"canShowBadge", "canBypassDnd", "enableLights", "enableVibration", "virationPattern", "explicitID",
+                     "title", "content", "group"})) {
             return false;
         }
         const auto member = [&](const char* name) -> const OrderedJson* {
@@ -195,8 +196,7 @@ NotificationConfig::LoadResult NotificationConfig::Parse(const std::string& text
             const std::string path = Reader::Index("dataList", i);
             if (reader.Entry(list[i], path, data)) {
                 if (!seen.insert(data.notiType).second) {
-                    reader.Fail(path + ".notiType",
-                                std::string(NotiTypeName(data.notiType)) + " has an entry already");
+                    reader.Fail(path + ".notiType", std::string(NotiTypeName(data.notiType)) + " has an entry already");
                 }
                 config->dataList.push_back(std::move(data));
             }

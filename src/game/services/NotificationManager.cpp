@@ -125,11 +125,10 @@ void NotificationManager::ScheduleMonth() {
     Plugin().CancelAllPending();
     const int hour = ToLocal(NowUtc()).tm_hour;
 
-    const unsigned lastDay =
-        static_cast<unsigned>(std::chrono::year_month_day_last{
-                                  std::chrono::year{currentYear},
-                                  std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(currentMonth)}}}
-                                  .day());
+    const unsigned lastDay = static_cast<unsigned>(std::chrono::year_month_day_last{
+        std::chrono::year{currentYear},
+        std::chrono::month_day_last{std::chrono::month{
+            static_cast<unsigned>(currentMonth)}}}.day());
     monthNoti = currentMonth;
     yearNoti = currentYear;
     if (engine::PreferenceStore* prefs = Prefs()) {

@@ -54,9 +54,9 @@ public:
     // The plugin that schedules and cancels; the installed platform service when unset.
     platform::NotificationPlugin* manager = nullptr;
 
-    bool isInited = false;  // channels made
+    bool isInited = false;                      // channels made
     std::string channelId = "default_channel";  // group of an entry without a channel id
-    int monthNoti = 0;  // month (1-12) of the last schedule
+    int monthNoti = 0;                          // month (1-12) of the last schedule
     int yearNoti = 0;
     int target12am = 12;  // hours of the two weekday reminders
     int target9pm = 21;

@@ -82,13 +82,13 @@ TEST(NotificationManagerTest, EachNotificationCarriesTheProductNameABodyItsChann
     rig.contents = {"Time to shoot!"};
     rig.Launch("2026-12-26T21:30");
 
-    ASSERT_EQ(rig.PendingSlots(), (std::vector<std::string>{"2026-12-26 22:00 WEEKEND_22PM", "2026-12-27 11:00 WEEKEND_11AM",
-                                                            "2026-12-27 15:00 WEEKEND_15PM", "2026-12-27 19:00 WEEKEND_19PM",
-                                                            "2026-12-27 22:00 WEEKEND_22PM", "2026-12-28 12:00 DAILY_12_AM",
-                                                            "2026-12-28 21:00 DAILY_9_PM", "2026-12-29 12:00 DAILY_12_AM",
-                                                            "2026-12-29 21:00 DAILY_9_PM", "2026-12-30 12:00 DAILY_12_AM",
-                                                            "2026-12-30 21:00 DAILY_9_PM", "2026-12-31 12:00 DAILY_12_AM",
-                                                            "2026-12-31 21:00 DAILY_9_PM"}));
+    ASSERT_EQ(rig.PendingSlots(),
+              (std::vector<std::string>{
+                  "2026-12-26 22:00 WEEKEND_22PM", "2026-12-27 11:00 WEEKEND_11AM", "2026-12-27 15:00 WEEKEND_15PM",
+                  "2026-12-27 19:00 WEEKEND_19PM", "2026-12-27 22:00 WEEKEND_22PM", "2026-12-28 12:00 DAILY_12_AM",
+                  "2026-12-28 21:00 DAILY_9_PM", "2026-12-29 12:00 DAILY_12_AM", "2026-12-29 21:00 DAILY_9_PM",
+                  "2026-12-30 12:00 DAILY_12_AM", "2026-12-30 21:00 DAILY_9_PM", "2026-12-31 12:00 DAILY_12_AM",
+                  "2026-12-31 21:00 DAILY_9_PM"}));
     const platform::Notification& first = rig.fake.pending.front();
     EXPECT_EQ(first.title, "Armory");
     EXPECT_EQ(first.body, "Time to shoot!");

@@ -39,8 +39,11 @@
 #include "platform/DesktopAnalytics.h"
 #include "platform/DesktopAttribution.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/DesktopReachability.h"
 #include "platform/DesktopRemoteConfig.h"
 #include "platform/DesktopSocial.h"
+#include "platform/DesktopToast.h"
+#include "platform/DesktopWifiSettings.h"
 #include "platform/Services.h"
 
 namespace app {
@@ -86,8 +89,16 @@ struct StopSignals {
 class Session final : public ScriptHost {
 public:
     Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio,
-            const platform::DesktopAnalytics& analytics, const platform::DesktopAds& ads)
-        : runtime_(runtime), backend_(backend), audio_(audio), analytics_(analytics), ads_(ads) {}
+            const platform::DesktopAnalytics& analytics, const platform::DesktopAds& ads,
+            platform::DesktopReachability& reachability)
+        : runtime_(runtime),
+          backend_(backend),
+          audio_(audio),
+          analytics_(analytics),
+          ads_(ads),
+          reachability_(reachability) {}
+
+    void SetNetwork(bool up) override { reachability_.SetOverride(up); }
 
     [[nodiscard]] std::vector<std::string> ShownCards() override { return ads_.ShownCards(); }
 
@@ -142,6 +153,7 @@ private:
     engine::AudioDevice& audio_;
     const platform::DesktopAnalytics& analytics_;
     const platform::DesktopAds& ads_;
+    platform::DesktopReachability& reachability_;
     bool deferredStarted_ = false;
 };
 
@@ -278,6 +290,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::unique_ptr<GameContent> gameContent = GameContent::Make(sprites, clips, *catalogue.catalogue);
     gameContent->notificationConfig = notificationConfig.config.get();
     gameContent->notificationBodies = notificationConfig.contents;
+    gameContent->adSettings = settings.settings->ads;
     if (options.seed) {
         FrameWorkUtility::SeedRandom(*options.seed);
     }
@@ -336,6 +349,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const platform::Services::Scoped<platform::SocialService> useSocial(social);
         platform::DesktopNotifications notifications(dataFolder, writer);
         const platform::Services::ScopedNotifications useNotifications(notifications, notifications);
+        // Scripts start with the network up whatever the machine has, unless --offline says
+        // otherwise; `network on|off` changes it from then on.
+        platform::DesktopReachability reachability(runtime.wallClock());
+        if (options.offline) {
+            reachability.SetOverride(false);
+        } else if (options.script) {
+            reachability.SetOverride(true);
+        }
+        const platform::Services::Scoped<platform::Reachability> useReachability(reachability);
+        platform::DesktopToast toasts(runtime);
+        const platform::Services::Scoped<platform::Toast> useToasts(toasts);
+        platform::DesktopWifiSettings wifi;
+        const platform::Services::Scoped<platform::WifiSettings> useWifi(wifi);
         platform::AdSettings adSettings = settings.settings->ads;
         if (options.adFill) {
             adSettings.fillRate = *options.adFill;
@@ -343,7 +369,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(options.seed.value_or(1)));
         const platform::Services::Scoped<platform::MediationAds> useAds(ads);
         const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
-        Session session(runtime, backend, *audioDevice, analytics, ads);
+        Session session(runtime, backend, *audioDevice, analytics, ads, reachability);
 
         const ShowcaseAssets assets{&sprites, &clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });

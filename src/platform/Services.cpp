@@ -109,6 +109,21 @@ public:
     void ShowConsentForm(ConsentCallback dismissed) override { (void)dismissed; }
 };
 
+class NullReachability final : public Reachability {
+public:
+    [[nodiscard]] Status Current() const override { return Status::LocalAreaNetwork; }
+};
+
+class NullToast final : public Toast {
+public:
+    void Show(const std::string& message) override { (void)message; }
+};
+
+class NullWifiSettings final : public WifiSettings {
+public:
+    void Open() override {}
+};
+
 // Schedules nothing and was never opened from a notification.
 class NullNotifications final : public NotificationPlugin, public NotificationCentre {
 public:
@@ -136,6 +151,9 @@ AttributionService* Services::attribution_ = nullptr;
 SocialService* Services::social_ = nullptr;
 MediationAds* Services::ads_ = nullptr;
 SecondAdNetwork* Services::secondNetwork_ = nullptr;
+Reachability* Services::network_ = nullptr;
+Toast* Services::toasts_ = nullptr;
+WifiSettings* Services::wifi_ = nullptr;
 
 AnalyticsService& Services::Analytics() { return analytics_ != nullptr ? *analytics_ : DefaultAnalytics(); }
 
@@ -176,6 +194,18 @@ SecondAdNetwork& Services::SecondNetwork() {
 }
 
 void Services::SetSecondNetwork(SecondAdNetwork* service) { secondNetwork_ = service; }
+
+Reachability& Services::Network() { return network_ != nullptr ? *network_ : Default<NullReachability>(); }
+
+void Services::SetNetwork(Reachability* service) { network_ = service; }
+
+Toast& Services::Toasts() { return toasts_ != nullptr ? *toasts_ : Default<NullToast>(); }
+
+void Services::SetToasts(Toast* service) { toasts_ = service; }
+
+WifiSettings& Services::Wifi() { return wifi_ != nullptr ? *wifi_ : Default<NullWifiSettings>(); }
+
+void Services::SetWifi(WifiSettings* service) { wifi_ = service; }
 
 NotificationPlugin& Services::Notifications() {
     return notifications_ != nullptr ? *notifications_ : DefaultNotifications();

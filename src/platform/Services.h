@@ -10,9 +10,12 @@
 #include "platform/MediationAds.h"
 #include "platform/NotificationCentre.h"
 #include "platform/NotificationPlugin.h"
+#include "platform/Reachability.h"
 #include "platform/RemoteConfigService.h"
 #include "platform/SecondAdNetwork.h"
 #include "platform/SocialService.h"
+#include "platform/Toast.h"
+#include "platform/WifiSettings.h"
 
 namespace platform {
 
@@ -70,6 +73,15 @@ public:
     [[nodiscard]] static SecondAdNetwork& SecondNetwork();
     static void SetSecondNetwork(SecondAdNetwork* service);
 
+    // The device's connectivity services. Their defaults: the network is always up on a
+    // local-area link, toasts and the Wi-Fi settings screen do nothing.
+    [[nodiscard]] static Reachability& Network();
+    static void SetNetwork(Reachability* service);
+    [[nodiscard]] static Toast& Toasts();
+    static void SetToasts(Toast* service);
+    [[nodiscard]] static WifiSettings& Wifi();
+    static void SetWifi(WifiSettings* service);
+
     // Installs one of the start-up services for the lifetime of a scope and puts the previous
     // one back after it: Services::Scoped<SocialService> useFake{fake};
     template <typename Service>
@@ -94,6 +106,9 @@ private:
     static SocialService*& Slot(SocialService*) { return social_; }
     static MediationAds*& Slot(MediationAds*) { return ads_; }
     static SecondAdNetwork*& Slot(SecondAdNetwork*) { return secondNetwork_; }
+    static Reachability*& Slot(Reachability*) { return network_; }
+    static Toast*& Slot(Toast*) { return toasts_; }
+    static WifiSettings*& Slot(WifiSettings*) { return wifi_; }
 
     static AnalyticsService* analytics_;
     static NotificationPlugin* notifications_;
@@ -104,6 +119,9 @@ private:
     static SocialService* social_;
     static MediationAds* ads_;
     static SecondAdNetwork* secondNetwork_;
+    static Reachability* network_;
+    static Toast* toasts_;
+    static WifiSettings* wifi_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "engine/Prefab.h"
 #include "game/framework/AudioAsset.h"
 #include "game/framework/PoolAsset.h"
+#include "platform/AdSettings.h"
 
 namespace engine {
 class ClipLibrary;
@@ -27,6 +28,7 @@ struct GameContent {
     engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
     const NotificationConfig* notificationConfig = nullptr;  // the calendar's kinds and channels
     std::vector<std::string> notificationBodies;
+    platform::AdSettings adSettings;  // unit ids and keys of the ad networks, from settings.json
 
     // The audio catalogue from the clip library: every named sound to its synthesised clip.
     static std::unique_ptr<GameContent> Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,

@@ -5,6 +5,12 @@
 #include "engine/Camera.h"
 #include "engine/ObjectPool.h"
 #include "engine/Scene.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/GDPRManager.h"
+#include "game/ads/GoogleMobileAdsManager.h"
+#include "game/ads/PopupAdBreak.h"
+#include "game/ads/PopupNointernet.h"
 #include "game/core/Catalogue.h"
 #include "game/core/DataCurrency.h"
 #include "game/core/DataLevel.h"
@@ -17,6 +23,7 @@
 #include "game/framework/AudioManager.h"
 #include "game/framework/PoolManager.h"
 #include "game/guns/InputManager.h"
+#include "game/scenes/AdPopupsLayout.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/services/AnalyticsManager.h"
@@ -81,10 +88,53 @@ void BuildServices(engine::Scene& scene, GameContent& content) {
     notifications.contents = content.notificationBodies;
 }
 
+// The three ad managers and the consent form, and the hooks that tie the mediation manager to
+// the others and to its ad-break popup.
+void BuildAds(engine::Scene& scene, const GameContent& content) {
+    AdsManager& ads = scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+    ads.settings = content.adSettings;
+    ads.showAdBreak = [] {
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->ShowPopup<PopupAdBreak>();
+        }
+    };
+    ads.hideAdBreak = [] {
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->HidePopup<PopupAdBreak>();
+        }
+    };
+    ads.showFallbackInterstitial = [](AdsManager::Action done) {
+        if (GoogleMobileAdsManager* fallback = GoogleMobileAdsManager::instance) {
+            fallback->ShowInterstitialAd(std::move(done));
+        } else if (done) {
+            done();
+        }
+    };
+    ads.setCanShowAOA = [](bool can) {
+        if (AppOpenAdManager* appOpen = AppOpenAdManager::instance) {
+            appOpen->canShowAOA = can;
+        }
+    };
+    ads.restartAppOpenReenable = [] {
+        if (AppOpenAdManager* appOpen = AppOpenAdManager::instance) {
+            appOpen->SetCanShowAOA();
+        }
+    };
+
+    AppOpenAdManager& appOpen = scene.CreateObject("AppOpenAdManager").AddComponent<AppOpenAdManager>();
+    appOpen.adUnitId = content.adSettings.appOpenUnitId;
+    GoogleMobileAdsManager& fallback =
+        scene.CreateObject("GoogleMobileAdsManager").AddComponent<GoogleMobileAdsManager>();
+    fallback.adUnitId = content.adSettings.fallbackInterstitialUnitId;
+    fallback.requestKeyword = content.adSettings.requestKeyword;
+    scene.CreateObject("GDPRManager").AddComponent<GDPRManager>();
+}
+
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene, GameContent& content) {
     BuildServices(scene, content);
+    BuildAds(scene, content);
     BuildData(scene, content);
 
     GameManager& gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
@@ -95,4 +145,8 @@ void BuildHomeScene(engine::Scene& scene, GameContent& content) {
     ui.deltaTime = kOfferInterval;
     ScreenMenu& menu = BuildScreenMenu(scene);
     ui.arrScreens = {engine::Ref<ScreenBase>(static_cast<ScreenBase&>(menu))};
+    PopupAdBreak& adBreak = BuildPopupAdBreak(scene);
+    ui.arrPopups = {engine::Ref<PopupBase>(static_cast<PopupBase&>(adBreak))};
+    // The no-internet cover watches the network itself; it is no popup of the UI manager's.
+    BuildPopupNointernet(scene);
 }

@@ -1,0 +1,647 @@
+// Interstitial pacing, rewarded flow, banner and rectangle, over the mediation SDK.
+#include "game/ads/AdsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/Tween.h"
+#include "game/services/AnalyticsManager.h"
+#include "platform/Services.h"
+
+namespace {
+
+platform::MediationAds& Sdk() { return platform::Services::Ads(); }
+
+void SendAttribution(std::string_view name) { platform::Services::Attribution().SendEvent(name); }
+
+// Takes the continuation out of its slot before running it, so a continuation that asks for
+// another ad finds the slot free and no action can run twice.
+void RunAndClear(AdsManager::Action& slot) {
+    AdsManager::Action action = std::move(slot);
+    slot = nullptr;
+    if (action) {
+        action();
+    }
+}
+
+}  // namespace
+
+// ---- life
+
+void AdsManager::OnCreate() {
+    if (instance != nullptr && instance != this) {
+        object().Destroy();
+        return;
+    }
+    instance = this;
+    object().MarkSurvivesLoad();
+    remoteSubscription_ = RemoteConfigControl::Subscribe(*this);
+
+    platform::MediationAds& sdk = Sdk();
+    sdk.SetInitializedCallback([self = engine::Ref<AdsManager>(this)] {
+        if (self) {
+            self->OnSdkInitialized();
+        }
+    });
+    sdk.SetSdkKey(settings.sdkKey);
+    sdk.Initialize();
+}
+
+void AdsManager::OnDestroy() {
+    remoteSubscription_.Reset();
+    if (instance != this) {
+        return;
+    }
+    platform::MediationAds& sdk = Sdk();
+    for (const platform::MediationAds::ListenerId id :
+         {interstitialListener_, rewardedListener_, bannerListener_, mrecListener_}) {
+        if (id != 0) {
+            sdk.RemoveListener(id);
+        }
+    }
+    sdk.SetInitializedCallback(nullptr);
+    instance = nullptr;
+}
+
+void AdsManager::After(double seconds, bool realTime, std::function<void(AdsManager&)> fn) {
+    // The callback slot is small: the work goes behind one shared pointer.
+    auto work = std::make_shared<std::function<void(AdsManager&)>>(std::move(fn));
+    auto call = [self = engine::Ref<AdsManager>(this), work] {
+        if (self) {
+            (*work)(*self);
+        }
+    };
+    engine::TweenSet& tweens = runtime().tweens();
+    if (realTime) {
+        tweens.DelayedCall(seconds, std::move(call), Life());
+    } else {
+        tweens.After(seconds, std::move(call), Life());
+    }
+}
+
+double AdsManager::RetryDelay(int failures) { return std::pow(2.0, std::min(6, std::max(0, failures))); }
+
+void AdsManager::OnSdkInitialized() {
+    engine::Log::Debug("Mediation SDK initialized");
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBannerAds();
+    InitializeMRecAds();
+}
+
+// ---- interstitial
+
+void AdsManager::InitializeInterstitialAds() {
+    platform::MediationAds& sdk = Sdk();
+    if (interstitialListener_ != 0) {
+        sdk.RemoveListener(interstitialListener_);
+    }
+    const engine::Ref<AdsManager> self(this);
+    platform::AdListener listener;
+    listener.onLoaded = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnInterstitialLoaded();
+        }
+    };
+    listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
+        if (self) {
+            self->OnInterstitialLoadFailed();
+        }
+    };
+    listener.onDisplayed = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnInterstitialDisplayed();
+        }
+    };
+    listener.onDisplayFailed = [self](const platform::AdError& error, const platform::AdInfo&) {
+        if (self) {
+            self->OnInterstitialDisplayFailed(error);
+        }
+    };
+    listener.onClicked = [self](const platform::AdInfo&) {
+        if (self) {
+            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent");
+            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent_" + self->forceAdsPosition);
+        }
+    };
+    listener.onHidden = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnInterstitialHidden();
+        }
+    };
+    listener.onRevenuePaid = [self](const platform::AdInfo& info) {
+        if (self) {
+            self->OnRevenuePaid(info);
+        }
+    };
+    interstitialListener_ = sdk.AddListener(platform::AdFormat::Interstitial, std::move(listener));
+    LoadInterstitial();
+}
+
+void AdsManager::LoadInterstitial() {
+    engine::Log::Debug("Load Full Ads");
+    platform::MediationAds& sdk = Sdk();
+    if (!sdk.IsInitialized()) {
+        ++interstitialRetryAttempt;
+        After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+        return;
+    }
+    if (sdk.IsInterstitialReady(settings.interstitialUnitId)) {
+        return;
+    }
+    sdk.LoadInterstitial(settings.interstitialUnitId);
+    tracking_timeLoadAds = GameSeconds();
+}
+
+void AdsManager::ShowAdUnit(Action actionDone, const std::string& position, Action hasAd, bool ignore_ads_interval) {
+    if (!actionDone) {
+        engine::Log::Error("ShowAdUnit needs a continuation");
+        return;
+    }
+    // Only one full-screen ad of ours at a time: a request meanwhile goes on at once and
+    // leaves the ad in progress, and its continuation, alone.
+    if (interstitialPending_ || rewardedPending_) {
+        actionDone();
+        return;
+    }
+    forceAdsPosition = position;
+    SetCanShowAOA(false);
+    if (IsNoAds() || isDebug || !IsDone()) {
+        engine::Log::Debug(std::string("check_noads_") + (IsNoAds() ? "True" : "False"));
+        actionDone();
+        return;
+    }
+    SendAttribution("af_inters_logicgame");
+    if (!ignore_ads_interval && !doneAdsInterval) {
+        engine::Log::Debug("miss time");
+        SetCanShowAOA(true);
+        actionDone();
+        return;
+    }
+    if (Sdk().IsInterstitialReady(settings.interstitialUnitId)) {
+        interstitialPending_ = true;
+        if (showAdBreak) {
+            showAdBreak();
+        }
+        After(kAdBreakSeconds, true,
+              [actionDone = std::move(actionDone), hasAd = std::move(hasAd)](AdsManager& self) mutable {
+                  self.actionFullAds = std::move(actionDone);
+                  self.ShowInterstitialAfterBreak(hasAd);
+              });
+        return;
+    }
+    if (showFallbackInterstitial) {
+        showFallbackInterstitial(std::move(actionDone));
+    } else {
+        actionDone();
+    }
+}
+
+void AdsManager::ShowInterstitialAfterBreak(const Action& hasAd) {
+    engine::Log::Debug("ad ready, show ad");
+    SendAttribution("af_inters_successfullyloaded");
+    doneAdsInterval = false;
+    isAdsShowing = true;
+    if (hasAd) {
+        hasAd();
+    }
+    interstitialOpened_ = false;
+    const int showId = ++interstitialShowId_;
+    // A network that never answers must not hold the navigation: on real time, which stands
+    // still while a full-screen card keeps the game in the background.
+    After(kDisplayTimeout, true, [showId](AdsManager& self) {
+        if (self.interstitialPending_ && !self.interstitialOpened_ && self.interstitialShowId_ == showId) {
+            self.OnInterstitialDisplayFailed({-1, "no answer from the network"});
+        }
+    });
+    Sdk().ShowInterstitial(settings.interstitialUnitId);
+}
+
+void AdsManager::OnInterstitialLoaded() {
+    interstitialRetryAttempt = 0;
+    LogAdEvent("inter_ad", "InterstitialAdLoadedEvent");
+    LogAdEvent("inter_ad",
+               "InterstitialAdLoadedEvent_TimeLoad_" + std::to_string(GameSeconds() - tracking_timeLoadAds));
+}
+
+void AdsManager::OnInterstitialLoadFailed() {
+    ++interstitialRetryAttempt;
+    After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+    LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent");
+}
+
+void AdsManager::OnInterstitialDisplayed() {
+    interstitialOpened_ = true;
+    if (hideAdBreak) {
+        hideAdBreak();
+    }
+    SendAttribution("af_inters_displayed");
+}
+
+void AdsManager::FinishInterstitial() {
+    if (actionFullAds) {
+        interstitialPending_ = false;
+        doneAdsInterval = false;
+        WaitEndAdsInterval();
+        RunAndClear(actionFullAds);
+    }
+    // A reward whose ad closed without earning it is dropped here, never granted by an
+    // interstitial.
+    if (!rewardedPending_) {
+        actionRewarded = nullptr;
+    }
+    RestartAppOpenReenable();
+    After(kReloadAfterAd, false, [](AdsManager& self) { self.LoadInterstitial(); });
+}
+
+void AdsManager::OnInterstitialHidden() {
+    FinishInterstitial();
+    LogAdEvent("inter_ad", "InterstitialAdClosedEvent");
+    LogAdEvent("inter_ad", "InterstitialAdClosedEvent_" + forceAdsPosition);
+}
+
+void AdsManager::OnInterstitialDisplayFailed(const platform::AdError& error) {
+    if (hideAdBreak) {
+        hideAdBreak();
+    }
+    engine::Log::Debug("Interstitial failed to display with error code: " + error.ToString());
+    FinishInterstitial();
+    LogAdEvent("inter_ad", "InterstitialAdShowFailedEvent");
+}
+
+void AdsManager::WaitEndAdsInterval() {
+    After(AdsInterval(), true, [](AdsManager& self) { self.doneAdsInterval = true; });
+}
+
+void AdsManager::CheckResetAdsInterval() {
+    if (!isAdsShowing) {
+        return;
+    }
+    engine::Log::Debug("Reset AdsShowing");
+    doneAdsInterval = false;
+    isAdsShowing = false;
+    WaitEndAdsInterval();
+}
+
+// ---- rewarded
+
+void AdsManager::InitializeRewardedAds() {
+    platform::MediationAds& sdk = Sdk();
+    if (rewardedListener_ != 0) {
+        sdk.RemoveListener(rewardedListener_);
+    }
+    const engine::Ref<AdsManager> self(this);
+    platform::AdListener listener;
+    listener.onLoaded = [self](const platform::AdInfo&) {
+        if (self) {
+            self->rewardedRetryAttempt = 0;
+            self->LogAdEvent("reward_ad", "RewardedVideoAdLoadSuccessEvent");
+        }
+    };
+    listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
+        if (self) {
+            ++self->rewardedRetryAttempt;
+            self->After(RetryDelay(self->rewardedRetryAttempt), false, [](AdsManager& m) { m.LoadRewardedAd(); });
+            self->LogAdEvent("reward_ad", "RewardedVideoAdLoadFailedEvent");
+        }
+    };
+    listener.onDisplayed = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnRewardedDisplayed();
+        }
+    };
+    listener.onDisplayFailed = [self](const platform::AdError&, const platform::AdInfo&) {
+        if (self) {
+            self->OnRewardedDisplayFailed();
+        }
+    };
+    listener.onClicked = [](const platform::AdInfo&) { engine::Log::Debug("Rewarded ad clicked"); };
+    listener.onHidden = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnRewardedHidden();
+        }
+    };
+    listener.onRevenuePaid = [self](const platform::AdInfo& info) {
+        if (self) {
+            self->OnRevenuePaid(info);
+        }
+    };
+    listener.onRewardReceived = [self](const platform::AdInfo&) {
+        if (self) {
+            self->OnRewardReceived();
+        }
+    };
+    rewardedListener_ = sdk.AddListener(platform::AdFormat::Rewarded, std::move(listener));
+    After(0.3, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+}
+
+void AdsManager::LoadRewardedAd() {
+    platform::MediationAds& sdk = Sdk();
+    if (sdk.IsInitialized() && !sdk.IsRewardedReady(settings.rewardedUnitId)) {
+        sdk.LoadRewarded(settings.rewardedUnitId);
+    }
+}
+
+void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position) {
+    if (isDebug) {
+        if (actionDone) {
+            actionDone();
+        }
+        return;
+    }
+    // One full-screen ad at a time; a second rewarded request earns nothing.
+    if (rewardedPending_ || interstitialPending_) {
+        return;
+    }
+    SetCanShowAOA(false);
+    rewardAdsPosition = position;
+    SendAttribution("af_rewarded_logicgame");
+    if (Sdk().IsRewardedReady(settings.rewardedUnitId)) {
+        SendAttribution("af_rewarded_successfullyloaded");
+        actionRewarded = std::move(actionDone);
+        isAdsShowing = true;
+        rewardedPending_ = true;
+        rewardedOpened_ = false;
+        const int showId = ++rewardedShowId_;
+        After(kDisplayTimeout, true, [showId](AdsManager& self) {
+            if (self.rewardedPending_ && !self.rewardedOpened_ && self.rewardedShowId_ == showId) {
+                self.OnRewardedDisplayFailed();
+            }
+        });
+        Sdk().ShowRewarded(settings.rewardedUnitId);
+        return;
+    }
+    SetCanShowAOA(true);
+    ShowMessage("Ads not ready yet!");
+    if (CheckInternet()) {
+        LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetReady");
+    } else {
+        ShowMessage("No internet connection!");
+        LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetNotReady");
+    }
+}
+
+void AdsManager::OnRewardedDisplayed() {
+    rewardedOpened_ = true;
+    SendAttribution("af_rewarded_displayed");
+    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    LogAdEvent("reward_ad", "RewardedVideoAdDisplayedEvent");
+}
+
+void AdsManager::OnRewardedDisplayFailed() {
+    rewardedPending_ = false;
+    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    RestartAppOpenReenable();
+    LogAdEvent("reward_ad", "RewardedVideoAdShowFailedEvent");
+}
+
+void AdsManager::OnRewardedHidden() {
+    // The reward, if still unearned, stays until the next interstitial closes or the next
+    // rewarded request replaces it: some networks report the reward just after the close.
+    rewardedPending_ = false;
+    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    RestartAppOpenReenable();
+    LogAdEvent("reward_ad", "RewardedVideoAdDismissedEvent");
+}
+
+void AdsManager::OnRewardReceived() {
+    if (actionRewarded) {
+        // Taken now, so that a second reward report or a later request cannot run it again.
+        auto reward = std::make_shared<Action>(std::move(actionRewarded));
+        actionRewarded = nullptr;
+        After(kWaitRewarded, true, [reward](AdsManager&) { RunAndClear(*reward); });
+    }
+    doneAdsInterval = false;
+    WaitEndAdsInterval();
+    LogAdEvent("reward_ad", "RewardedVideoAdRewardedEvent");
+    LogAdEvent("reward_ad", "RewardedVideoAdRewardedEvent_" + rewardAdsPosition);
+}
+
+// ---- gates and helpers
+
+void AdsManager::SetDone() {
+    if (engine::PreferenceStore* prefs = runtime().prefs(); prefs != nullptr) {
+        prefs->SetInt(kDoneAdsKey, 1);
+        prefs->Save();
+    }
+}
+
+bool AdsManager::IsDone() const {
+    const engine::PreferenceStore* prefs = runtime().prefs();
+    return prefs != nullptr && prefs->GetInt(kDoneAdsKey, 0) == 1;
+}
+
+bool AdsManager::IsNoAds() const {
+    const engine::PreferenceStore* prefs = runtime().prefs();
+    return prefs != nullptr && prefs->GetInt(kNoAdsKey, 0) != 0;
+}
+
+bool AdsManager::CheckInternet() const {
+    return platform::Services::Network().Current() != platform::Reachability::Status::NotReachable;
+}
+
+void AdsManager::ShowMessage(const std::string& msg) { platform::Services::Toasts().Show(msg); }
+
+void AdsManager::ReinitAdSdk() {
+    platform::MediationAds& sdk = Sdk();
+    if (CheckInternet() && !sdk.IsInitialized()) {
+        sdk.SetSdkKey(settings.sdkKey);
+        sdk.Initialize();
+    }
+}
+
+void AdsManager::TryInitAndRequestAd() {
+    ReinitAdSdk();
+    LoadRewardedAd();
+    LoadInterstitial();
+    InitializeBannerAds();
+}
+
+void AdsManager::SetCanShowAOA(bool value) const {
+    if (setCanShowAOA) {
+        setCanShowAOA(value);
+    }
+}
+
+void AdsManager::RestartAppOpenReenable() const {
+    if (restartAppOpenReenable) {
+        restartAppOpenReenable();
+    }
+}
+
+void AdsManager::LogAdEvent(const std::string& eventName, const std::string& placement,
+                            const std::string& error) const {
+    if (AnalyticsManager::instance != nullptr) {
+        AnalyticsManager::instance->LogAdsEvent(eventName, placement, error);
+    }
+}
+
+int AdsManager::AdsInterval() const {
+    return RemoteConfigControl::instance != nullptr ? RemoteConfigControl::instance->ads_interval_android
+                                                    : kDefaultAdsInterval;
+}
+
+bool AdsManager::MrecOn() const {
+    return RemoteConfigControl::instance == nullptr || RemoteConfigControl::instance->android_mrec_on != 0;
+}
+
+int AdsManager::GameSeconds() const { return static_cast<int>(runtime().time().time); }
+
+void AdsManager::OnRevenuePaid(const platform::AdInfo& info) const {
+    try {
+        const platform::AnalyticsParameters parameters{
+            {"ad_platform", settings.mediationPlatform},
+            {"ad_source", info.networkName},
+            {"ad_unit_name", info.adUnitId},
+            {"ad_format", info.format},
+            {"value", info.revenue},
+            {"currency", std::string("USD")},
+        };
+        platform::AnalyticsService& analytics = platform::Services::Analytics();
+        analytics.LogEvent("ad_impression", parameters);
+        analytics.LogEvent("ad_impression_abi", parameters);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Ad revenue report failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("Ad revenue report failed");
+    }
+}
+
+// ---- banner
+
+void AdsManager::InitializeBannerAds() {
+    if (isDebug) {
+        return;
+    }
+    // Every re-initialisation replaces the earlier registration, so a load is heard once.
+    RemoveListen();
+    const engine::Ref<AdsManager> self(this);
+    platform::AdListener listener;
+    listener.onLoaded = [self](const platform::AdInfo& info) {
+        if (self) {
+            self->bannerRetryAttempt = 0;
+            engine::Log::Debug("Banner Loaded:" + info.adUnitId);
+            self->LogAdEvent("banner_ad", "banner_loaded");
+        }
+    };
+    listener.onLoadFailed = [self](const std::string&, const platform::AdError& error) {
+        if (self) {
+            ++self->bannerRetryAttempt;
+            self->After(RetryDelay(self->bannerRetryAttempt), false, [](AdsManager& m) { m.DelayInitBanner(); });
+            self->LogAdEvent("banner_ad", "banner_load_fail", error.message);
+        }
+    };
+    listener.onRevenuePaid = [self](const platform::AdInfo& info) {
+        if (self) {
+            self->OnRevenuePaid(info);
+        }
+    };
+    bannerListener_ = Sdk().AddListener(platform::AdFormat::Banner, std::move(listener));
+    After(0.5, false, [](AdsManager& m) { m.DelayInitBanner(); });
+}
+
+void AdsManager::DelayInitBanner() {
+    platform::MediationAds& sdk = Sdk();
+    const std::string& unit = settings.bannerUnitId;
+    sdk.CreateBanner(unit, platform::BannerPosition::TopCenter);
+    sdk.SetBannerExtraParameter(unit, "adaptive_banner", "false");
+    sdk.SetBannerWidth(unit, 320.0f);
+    sdk.SetBannerBackgroundColor(unit, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    sdk.ShowBanner(unit);
+}
+
+void AdsManager::ShowBanner() { Sdk().ShowBanner(settings.bannerUnitId); }
+
+void AdsManager::HideBanner() { Sdk().HideBanner(settings.bannerUnitId); }
+
+void AdsManager::ToggleBannerVisibility() {
+    if (isBannerShowing) {
+        HideBanner();
+    } else {
+        ShowBanner();
+    }
+    isBannerShowing = !isBannerShowing;
+}
+
+void AdsManager::RemoveListen() {
+    if (bannerListener_ != 0) {
+        Sdk().RemoveListener(bannerListener_);
+        bannerListener_ = 0;
+    }
+}
+
+void AdsManager::CheckBanner() {
+    RemoveListen();
+    InitializeBannerAds();
+}
+
+// ---- medium rectangle
+
+void AdsManager::InitializeMRecAds() {
+    if (!MrecOn()) {
+        return;
+    }
+    RemoveListenMRECS();
+    const engine::Ref<AdsManager> self(this);
+    platform::AdListener listener;
+    listener.onLoaded = [self](const platform::AdInfo&) {
+        if (self) {
+            self->mrecsRetryAttempt = 0;
+        }
+    };
+    listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
+        if (self) {
+            ++self->mrecsRetryAttempt;
+            self->After(RetryDelay(self->mrecsRetryAttempt), false, [](AdsManager& m) { m.DelayInitMrecs(); });
+        }
+    };
+    listener.onClicked = [](const platform::AdInfo&) {};
+    listener.onRevenuePaid = [self](const platform::AdInfo& info) {
+        if (self) {
+            self->OnRevenuePaid(info);
+        }
+    };
+    mrecListener_ = Sdk().AddListener(platform::AdFormat::Mrec, std::move(listener));
+    After(2.0, false, [](AdsManager& m) { m.DelayInitMrecs(); });
+}
+
+void AdsManager::DelayInitMrecs() { Sdk().CreateMrec(settings.mrecUnitId, platform::MrecPosition::CenterLeft); }
+
+void AdsManager::ShowMRECs() {
+    if (!MrecOn()) {
+        return;
+    }
+    HideBanner();
+    SetCanShowAOA(false);
+    Sdk().ShowMrec(settings.mrecUnitId);
+}
+
+void AdsManager::HideMRECs() {
+    if (!MrecOn()) {
+        return;
+    }
+    After(1.0, false, [](AdsManager& m) { m.SetOnHideMRECCanShowAOA(); });
+    Sdk().HideMrec(settings.mrecUnitId);
+    ShowBanner();
+}
+
+void AdsManager::SetOnHideMRECCanShowAOA() { SetCanShowAOA(true); }
+
+void AdsManager::RemoveListenMRECS() {
+    if (mrecListener_ != 0) {
+        Sdk().RemoveListener(mrecListener_);
+        mrecListener_ = 0;
+    }
+}
+
+void AdsManager::CheckMRECS() {
+    RemoveListenMRECS();
+    InitializeMRecAds();
+}

@@ -1,6 +1,8 @@
 // Interstitial pacing, rewarded flow, banner and rectangle, over the mediation SDK.
 #include "game/ads/AdsManager.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -36,12 +38,9 @@ void RunAndClear(AdsManager::Action& slot) {
 // ---- life
 
 void AdsManager::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
     remoteSubscription_ = RemoteConfigControl::Subscribe(*this);
 
     platform::MediationAds& sdk = Sdk();

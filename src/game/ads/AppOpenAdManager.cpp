@@ -2,6 +2,8 @@
 // show with its one continuation, and the re-enable routine.
 #include "game/ads/AppOpenAdManager.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include <chrono>
 #include <utility>
 
@@ -15,12 +17,9 @@
 using platform::SecondAdNetwork;
 
 void AppOpenAdManager::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
     actionFullAds = nullptr;
     subscription_ = RemoteConfigControl::Subscribe(*this);
     LoadAd();

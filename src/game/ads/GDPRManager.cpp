@@ -2,6 +2,8 @@
 // it while consent is required, and load it again after each dismissal.
 #include "game/ads/GDPRManager.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include <optional>
 
 #include "engine/Log.h"
@@ -11,12 +13,9 @@
 using platform::SecondAdNetwork;
 
 void GDPRManager::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
 }
 
 void GDPRManager::OnDestroy() {

@@ -1,6 +1,8 @@
 // Loading, pacing and showing the fallback interstitial.
 #include "game/ads/GoogleMobileAdsManager.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -27,12 +29,9 @@ UIManager* UiManagerIfAny() {
 }  // namespace
 
 void GoogleMobileAdsManager::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
     actionFullAds = nullptr;
     // The network reports its start-up, but nothing here waits for it.
     platform::Services::SecondNetwork().Initialize([] {});

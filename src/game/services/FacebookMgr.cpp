@@ -1,6 +1,8 @@
 // The social SDK's start-up and its hold on the game.
 #include "game/services/FacebookMgr.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
@@ -8,12 +10,9 @@
 #include "platform/Services.h"
 
 void FacebookMgr::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
 
     platform::SocialService& social = platform::Services::Social();
     if (social.IsInitialized()) {

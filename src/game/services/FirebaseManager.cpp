@@ -1,6 +1,8 @@
 // The start-up dependency check and the hand-over to the remote configuration.
 #include "game/services/FirebaseManager.h"
 
+#include "game/core/ServiceInstance.h"
+
 #include <string>
 
 #include "engine/Log.h"
@@ -10,12 +12,9 @@
 #include "platform/Services.h"
 
 void FirebaseManager::OnCreate() {
-    if (instance != nullptr && instance != this) {
-        object().Destroy();
+    if (!ClaimServiceInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    object().MarkSurvivesLoad();
     StartRoutine(CheckDependencies());
 }
 

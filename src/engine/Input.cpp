@@ -61,6 +61,12 @@ void Input::BeginFrame() {
     queue_.swap(deferred_);
 }
 
+void Input::ReleaseHeld() {
+    pointerDown_ = pointerUp_ = pointerHeld_ = false;
+    keysDown_.clear();
+    keysHeld_.clear();
+}
+
 void Input::Reset() {
     queue_.clear();
     pointerDown_ = pointerUp_ = pointerHeld_ = false;

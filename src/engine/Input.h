@@ -23,8 +23,12 @@ public:
 
     // Called by the runtime at the start of each frame.
     void BeginFrame();
-    // Drops everything queued and held: what coming back from the background needs.
+    // Drops everything queued and held.
     void Reset();
+    // Lets go of whatever is held, keeping what is queued: the game leaving for the background
+    // must not come back to a press still held, but a tap already on its way to a card that
+    // just went up must still reach it.
+    void ReleaseHeld();
 
     [[nodiscard]] bool PointerDown() const { return pointerDown_; }  // went down this frame
     [[nodiscard]] bool PointerHeld() const { return pointerHeld_; }

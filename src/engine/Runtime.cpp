@@ -136,7 +136,7 @@ void Runtime::PopBackground() {
 void Runtime::EnterBackgroundNow() {
     inBackground_ = true;
     // A press held when the game left must not stay held when it comes back.
-    input_.Reset();
+    input_.ReleaseHeld();
     scene_->BroadcastPause(true);
     if (onBackground) {
         onBackground(true);

@@ -162,6 +162,19 @@ TEST(RuntimeTest, APressHeldWhenTheGameLeftIsDroppedButOneMadeOnReturnArrives) {
     EXPECT_TRUE(rt.input().PointerDown()) << "the first frame back sees a press made for it";
 }
 
+TEST(RuntimeTest, ATapQueuedAsTheGameLeavesIsKeptForWhatShowsMeanwhile) {
+    // A card that sends the game to the background takes its own input while it is up: a tap
+    // queued in the very step the game leaves must still be there for it.
+    Runtime rt;
+    rt.RunFrames(1);
+    rt.PushBackground();
+    rt.input().QueuePointerDown({9, 9});
+    rt.RunFrames(1);
+    ASSERT_TRUE(rt.InBackground());
+    rt.input().BeginFrame();
+    EXPECT_TRUE(rt.input().PointerDown());
+}
+
 TEST(RuntimeTest, AFailedTimeScaleIsRefused) {
     Runtime rt;
     rt.SetTimeScale(-1.0f);

@@ -78,16 +78,13 @@ void LoadingControl::AnimateBullet(float stepTime, int index) {
     TurnTo(kTurnDegrees, stepTime_, &LoadingControl::SpringBack);
 }
 
-void LoadingControl::SpringBack() {
-    TurnTo(kSpringDegrees, stepTime_ / 6.0f, &LoadingControl::Settle);
-}
+void LoadingControl::SpringBack() { TurnTo(kSpringDegrees, stepTime_ / 6.0f, &LoadingControl::Settle); }
 
-void LoadingControl::Settle() {
-    TurnTo(kRestDegrees, stepTime_ / 6.0f, &LoadingControl::WaitForBullet);
-}
+void LoadingControl::Settle() { TurnTo(kRestDegrees, stepTime_ / 6.0f, &LoadingControl::WaitForBullet); }
 
 void LoadingControl::WaitForBullet() {
-    runtime().tweens().DelayedCall(kBulletDropSeconds, [this] { DropBullet(); }, Life());
+    runtime().tweens().DelayedCall(
+        kBulletDropSeconds, [this] { DropBullet(); }, Life());
 }
 
 void LoadingControl::DropBullet() {

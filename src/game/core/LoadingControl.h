@@ -24,15 +24,15 @@ class LoadingControl : public engine::Component {
 public:
     static constexpr const char* kHomeScene = "Home";
     static constexpr int kDefaultHoldSeconds = 6;
-    static constexpr float kReadyProgress = 0.9f;   // the load's mark for "loaded, held back"
-    static constexpr float kSettleSeconds = 0.1f;   // before the background load begins
+    static constexpr float kReadyProgress = 0.9f;      // the load's mark for "loaded, held back"
+    static constexpr float kSettleSeconds = 0.1f;      // before the background load begins
     static constexpr float kBulletDropSeconds = 0.2f;  // real seconds between a turn and its bullet
-    static constexpr float kTurnDegrees = 70.0f;    // the overshooting turn of one step
-    static constexpr float kSpringDegrees = 50.0f;  // the spring back after it
-    static constexpr float kRestDegrees = 60.0f;    // where one step comes to rest: one chamber
+    static constexpr float kTurnDegrees = 70.0f;       // the overshooting turn of one step
+    static constexpr float kSpringDegrees = 50.0f;     // the spring back after it
+    static constexpr float kRestDegrees = 60.0f;       // where one step comes to rest: one chamber
 
     // ---- set in the scene
-    engine::Ref<engine::Transform> tfBulletContainer;  // the cylinder that turns
+    engine::Ref<engine::Transform> tfBulletContainer;       // the cylinder that turns
     std::vector<engine::Ref<engine::Transform>> tfBullets;  // activated one per step, in order
 
     void OnStart() override;

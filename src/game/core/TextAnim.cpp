@@ -5,18 +5,14 @@
 
 #include "engine/SceneObject.h"
 
-void TextAnim::OnCreate() {
-    _tmp = object().GetComponent<engine::Text>();
-}
+void TextAnim::OnCreate() { _tmp = object().GetComponent<engine::Text>(); }
 
 void TextAnim::OnEnable() {
     routine_.Stop();
     routine_ = StartRoutine(ShowContents());
 }
 
-void TextAnim::OnDisable() {
-    routine_.Stop();
-}
+void TextAnim::OnDisable() { routine_.Stop(); }
 
 engine::Routine TextAnim::ShowContents() {
     assert(!_contents.empty() && "TextAnim needs at least one caption");

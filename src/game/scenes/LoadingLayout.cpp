@@ -37,8 +37,8 @@ const std::vector<std::string> kCaptions = {
 };
 
 // A disc: a square rounded by half its side.
-engine::Image& AddDisc(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 position,
-                       float size, Color color) {
+engine::Image& AddDisc(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 position, float size,
+                       Color color) {
     return UiBuild::AddDecor(scene, name, parent, UiBuild::At(kCentre, position, {size, size}), color, size * 0.5f);
 }
 
@@ -50,8 +50,8 @@ LoadingControl& BuildLoadingScreen(engine::Scene& scene) {
     UiBuild::AddImage(panel, UiBuild::kCharcoal);
     Transform* root = &panel.transform();
 
-    engine::SceneObject& cylinder = UiBuild::Widget(scene, "tfBulletContainer", root,
-                                                    UiBuild::At(kCentre, {0, kCylinderY}, {kCylinderSize, kCylinderSize}));
+    engine::SceneObject& cylinder = UiBuild::Widget(
+        scene, "tfBulletContainer", root, UiBuild::At(kCentre, {0, kCylinderY}, {kCylinderSize, kCylinderSize}));
     UiBuild::AddImage(cylinder, UiBuild::kRaised, kCylinderSize * 0.5f);
     Transform* tfCylinder = &cylinder.transform();
     AddDisc(scene, "imgPin", tfCylinder, {0, 0}, 64.0f, UiBuild::kSteel);

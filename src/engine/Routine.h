@@ -6,6 +6,12 @@
 //         co_await WaitFrame{};
 //         co_await WaitUntil{[this] { return isShooted; }};
 //     }
+//
+// FIXME: g++ 12 destroys a temporary in a co_await operand twice, so a condition whose lambda
+// captures something with a destructor (a shared_ptr, a string) must be a named awaiter:
+//     WaitUntil ready{[load] { return load->progress >= 0.9f; }};
+//     co_await ready;
+// Captures of pointers and plain values are safe either way.
 #pragma once
 
 #include <coroutine>

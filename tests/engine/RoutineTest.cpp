@@ -1,6 +1,7 @@
 // Timed routines: game-time and real-time waits under time scales, frames, conditions, stops.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -125,6 +126,26 @@ TEST_F(RoutineTest, WaitUntilChecksEveryFrame) {
     ready = true;
     rt.RunFrames(1);
     EXPECT_EQ(woke, 6);
+}
+
+TEST_F(RoutineTest, AConditionsCapturesAreReleasedExactlyOnce) {
+    // A shared value captured by a condition (a named awaiter: see Routine.h on temporaries):
+    // once the routine is over, only the test's own reference is left.
+    auto shared = std::make_shared<int>(0);
+    struct Local : Component {
+        Routine Run(std::shared_ptr<int> value) {
+            WaitUntil set{[value] { return *value > 0; }};
+            co_await set;
+            co_await WaitFrame{};
+        }
+    };
+    auto& local = rt.scene().CreateObject("l").AddComponent<Local>();
+    local.StartRoutine(local.Run(shared));
+    rt.RunFrames(2);
+    *shared = 1;
+    rt.RunFrames(3);
+    EXPECT_EQ(rt.routines().RunningCount(), 0u);
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(RoutineTest, HandlesStopAndStaleHandlesAreHarmless) {

@@ -42,7 +42,9 @@ engine::Routine LoadingControl::LoadRoutine(std::string id, float time) {
     async = runtime().LoadSceneAsync(id);
     async->allowSceneActivation = false;
     const std::shared_ptr<engine::SceneLoad> load = async;
-    co_await engine::WaitUntil{[load] { return IsLoadReady(*load); }};
+    // Named, not a temporary: the compiler would release the captured handle twice.
+    engine::WaitUntil ready{[load] { return IsLoadReady(*load); }};
+    co_await ready;
 
     co_await engine::WaitSeconds{time};
 

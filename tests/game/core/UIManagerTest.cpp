@@ -16,21 +16,26 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-// A screen that counts its set-ups and notes in a journal when it is asked about the back key.
-class CountingScreen : public ScreenBase {
+// A screen or popup that counts its set-ups and notes in a journal when it is asked about the
+// back key.
+template <typename PanelBase>
+class Counting : public PanelBase {
 public:
     Journal* journal = nullptr;
     int inits = 0;
     bool takesBack = false;
     void OnInit() override {
         ++inits;
-        ScreenBase::OnInit();
+        PanelBase::OnInit();
     }
     bool OnBack() override {
-        journal->push_back(object().Name());
+        journal->push_back(this->object().Name());
         return takesBack;
     }
 };
+
+using CountingScreen = Counting<ScreenBase>;
+using CountingPopup = Counting<PopupBase>;
 
 // Stands in for the menu, which registers as "ScreenMenu", without the menu's profile reads.
 class MenuStandIn : public CountingScreen {
@@ -40,21 +45,6 @@ public:
 
 class OtherScreen : public CountingScreen {};
 class MissingScreen : public CountingScreen {};
-
-class CountingPopup : public PopupBase {
-public:
-    Journal* journal = nullptr;
-    int inits = 0;
-    bool takesBack = false;
-    void OnInit() override {
-        ++inits;
-        PopupBase::OnInit();
-    }
-    bool OnBack() override {
-        journal->push_back(object().Name());
-        return takesBack;
-    }
-};
 
 class OtherPopup : public CountingPopup {};
 class MissingPopup : public CountingPopup {};

@@ -14,17 +14,7 @@ namespace {
 
 using platform::DependencyStatus;
 
-struct FirebaseManagerTest : ::testing::Test {
-    testsupport::ServicesTestRig rig;
-    std::unique_ptr<testsupport::ServicesSession> session = rig.Start();
-
-    // One runtime at a time: the old run ends before the next one starts.
-    testsupport::ServicesSession& Restart() {
-        session.reset();
-        session = rig.Start();
-        return *session;
-    }
-};
+using FirebaseManagerTest = testsupport::ServicesFixture;
 
 TEST_F(FirebaseManagerTest, StartUpChecksThenLoadsCopiesHandsDefaultsOverAndFetches) {
     // A copy left by an earlier run is not read before the check succeeds.

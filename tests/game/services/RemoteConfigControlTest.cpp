@@ -21,17 +21,7 @@ using platform::FetchFailureReason;
 using platform::FetchOutcome;
 using platform::LastFetchStatus;
 
-struct RemoteConfigControlTest : ::testing::Test {
-    testsupport::ServicesTestRig rig;
-    std::unique_ptr<testsupport::ServicesSession> session = rig.Start();
-
-    // One runtime at a time: the old run ends before the next one starts.
-    testsupport::ServicesSession& Restart() {
-        session.reset();
-        session = rig.Start();
-        return *session;
-    }
-
+struct RemoteConfigControlTest : testsupport::ServicesFixture {
     // Boots and lets the dependency check succeed, so a fetch is pending.
     RemoteConfigControl& BootToFetch() {
         session->Boot();

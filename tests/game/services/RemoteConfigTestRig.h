@@ -4,6 +4,8 @@
 // the boot scene. Ending a session quits the game; the next one reopens the store from disk.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -110,6 +112,19 @@ struct ServicesTestRig {
             texts.push_back(line.text);
         }
         return texts;
+    }
+};
+
+// A test with one running session on the rig that it can restart.
+struct ServicesFixture : ::testing::Test {
+    ServicesTestRig rig;
+    std::unique_ptr<ServicesSession> session = rig.Start();
+
+    // One runtime at a time: the old run ends before the next one starts.
+    ServicesSession& Restart() {
+        session.reset();
+        session = rig.Start();
+        return *session;
     }
 };
 

@@ -373,9 +373,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
         const ShowcaseAssets assets{&sprites, &clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });
+        runtime.RegisterScene(kLoadingScene,
+                              [&gameContent](engine::Scene& scene) { BuildLoadingScene(scene, *gameContent); });
         runtime.RegisterScene(kHomeScene,
                               [&gameContent](engine::Scene& scene) { BuildHomeScene(scene, *gameContent); });
-        runtime.LoadScene(options.showcase ? kShowcaseScene : kHomeScene);
+        runtime.LoadScene(options.showcase ? kShowcaseScene : kLoadingScene);
 
         if (options.script) {
             ScriptRunner runner(runtime, session, memorySink);

@@ -12,12 +12,6 @@ constexpr engine::Color kScrim{0.05f, 0.05f, 0.06f, 0.85f};
 // Above every other popup: nothing of the game may be touched without a connection.
 constexpr int kCoverOrder = 100;
 
-void Hide(engine::CanvasGroup& group) {
-    group.SetAlpha(0.0f);
-    group.blocksRaycasts = false;
-    group.interactable = false;
-}
-
 }  // namespace
 
 PopupAdBreak& BuildPopupAdBreak(engine::Scene& scene) {
@@ -25,7 +19,7 @@ PopupAdBreak& BuildPopupAdBreak(engine::Scene& scene) {
     PopupAdBreak& popup = panel.AddComponent<PopupAdBreak>();
     auto& group = *panel.GetComponent<engine::CanvasGroup>();
     popup.canvasGroup = group;
-    Hide(group);
+    UiBuild::Hide(group);
     engine::Transform* root = &panel.transform();
 
     UiBuild::AddImage(UiBuild::Widget(scene, "imgBackground", root, engine::RectLayout::Stretch()), kScrim);
@@ -46,7 +40,8 @@ PopupNointernet& BuildPopupNointernet(engine::Scene& scene) {
     PopupNointernet& cover = panel.AddComponent<PopupNointernet>();
     auto& group = *panel.GetComponent<engine::CanvasGroup>();
     cover.canvasGroup = group;
-    Hide(group);
+    UiBuild::Hide(group);
+    group.interactable = false;  // the cover turns its buttons off whenever it hides
     engine::Transform* root = &panel.transform();
 
     // The backdrop itself takes touches, so nothing beneath the cover reacts.

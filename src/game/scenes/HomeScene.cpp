@@ -1,4 +1,5 @@
-// Lays out the Home scene.
+// Lays out the loading scene, which carries the managers that live across scene loads, and the
+// Home scene.
 #include "game/scenes/HomeScene.h"
 
 #include "engine/AudioSource.h"
@@ -25,6 +26,7 @@
 #include "game/guns/InputManager.h"
 #include "game/scenes/AdPopupsLayout.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LoadingLayout.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookMgr.h"
@@ -132,9 +134,13 @@ void BuildAds(engine::Scene& scene, const GameContent& content) {
 
 }  // namespace
 
-void BuildHomeScene(engine::Scene& scene, GameContent& content) {
+void BuildLoadingScene(engine::Scene& scene, GameContent& content) {
     BuildServices(scene, content);
     BuildAds(scene, content);
+    BuildLoadingScreen(scene);
+}
+
+void BuildHomeScene(engine::Scene& scene, GameContent& content) {
     BuildData(scene, content);
 
     GameManager& gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();

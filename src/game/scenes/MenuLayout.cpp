@@ -83,6 +83,7 @@ ScreenMenu& BuildScreenMenu(engine::Scene& scene) {
     engine::SceneObject& panel = UiBuild::AddPanel(scene, "ScreenMenu", engine::UiLayer::Screens);
     ScreenMenu& menu = panel.AddComponent<ScreenMenu>();
     menu.cvGroup = panel.GetComponent<engine::CanvasGroup>();
+    UiBuild::Hide(*panel.GetComponent<engine::CanvasGroup>());
     Transform* root = &panel.transform();
 
     UiBuild::AddImage(UiBuild::Widget(scene, "imgBackground", root, engine::RectLayout::Stretch()), UiBuild::kCharcoal);

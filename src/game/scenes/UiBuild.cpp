@@ -69,3 +69,8 @@ SceneObject& UiBuild::AddPanel(engine::Scene& scene, const std::string& name, en
     object.AddComponent<engine::CanvasGroup>();
     return object;
 }
+
+void UiBuild::Hide(engine::CanvasGroup& group) {
+    group.SetAlpha(0.0f);
+    group.blocksRaycasts = false;
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
@@ -49,4 +50,9 @@ public:
                                      engine::Color ink, float labelSize = kLabelSize);
     // A full-screen panel root: Panel on `layer`, UiRaycaster, CanvasGroup, stretched rectangle.
     static engine::SceneObject& AddPanel(engine::Scene& scene, const std::string& name, engine::UiLayer layer);
+    // Builds `group`'s panel hidden: see-through and letting touches through until it is shown,
+    // as the screens and popups hide themselves (it stays interactable, so its widgets are not
+    // drawn disabled once shown). A panel that a manager shows later must start so, or it would
+    // be up before the manager's first start.
+    static void Hide(engine::CanvasGroup& group);
 };

@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/UiRaycaster.h"
+#include "engine/UiSystem.h"
 
 namespace {
 
@@ -60,6 +61,21 @@ TEST(MenuLayoutTest, EveryTextIsLargeEnoughToRead) {
     }
     EXPECT_EQ(static_cast<const engine::Text*>(rt.scene().Find("tmpTitle")->GetComponent<engine::Text>())->text,
               "ARMORY");
+}
+
+// The menu is up only once the UI manager shows it; then its buttons take touches and are not
+// drawn disabled.
+TEST(MenuLayoutTest, StartsHiddenAndIsLiveOnceShown) {
+    engine::Runtime rt;
+    ScreenMenu& menu = BuildScreenMenu(rt.scene());
+    rt.RunFrames(1);
+    EXPECT_FALSE(rt.ui().IsShown(menu.object()));
+
+    menu.OnShow();
+    rt.RunFrames(1);
+    EXPECT_TRUE(rt.ui().IsShown(menu.object()));
+    EXPECT_TRUE(menu.btnNormalMode->IsInteractable());
+    EXPECT_TRUE(menu.btnMasterModeClocked->IsInteractable());
 }
 
 }  // namespace

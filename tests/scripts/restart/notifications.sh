@@ -7,9 +7,9 @@ armory=$1 content=$2 out=$3
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$out" && cd "$out" || exit 1
-printf 'await ScreenMenu 2\nquit\n' > start.txt
+printf 'await ScreenMenu 8\nquit\n' > start.txt
 HOME="$home" TZ=UTC SDL_AUDIODRIVER=dummy "$armory" --headless --content "$content" --data-dir "$home/data" \
-  --now 2026-12-30T13:05 --script start.txt || exit 1
+  --now 2026-12-30T13:05 --ad-fill 0 --script start.txt || exit 1
 HOME="$home" TZ=UTC "$armory" --notifications --data-dir "$home/data" --now 2026-12-30T13:05 > listing.txt || exit 1
 cat listing.txt
 count=$(wc -l < listing.txt)

@@ -23,7 +23,6 @@ public:
     [[nodiscard]] bool IsInitialized() const override { return initialized_; }
     void Initialize(InitCallback onInitComplete, HideShowCallback onHideShow) override;
     void ActivateApp() override;
-    [[nodiscard]] bool IsGameShown() const override { return true; }
 
     [[nodiscard]] int Activations() const { return activations_; }
 

@@ -21,12 +21,10 @@ void FakeSocial::CompleteInit(bool succeeded) {
 }
 
 void FakeSocial::HideGame() {
-    gameShown_ = false;
     PostHideShow(false);
 }
 
 void FakeSocial::ShowGame() {
-    gameShown_ = true;
     PostHideShow(true);
 }
 

@@ -18,7 +18,6 @@ public:
     [[nodiscard]] bool IsInitialized() const override { return initialized_; }
     void Initialize(InitCallback onInitComplete, HideShowCallback onHideShow) override;
     void ActivateApp() override { ++activations_; }
-    [[nodiscard]] bool IsGameShown() const override { return gameShown_; }
 
     // Starts initialised, as when another part of the app brought the SDK up first.
     void SetInitialized(bool initialized) { initialized_ = initialized; }
@@ -38,7 +37,6 @@ private:
     InitCallback onInitComplete_;
     HideShowCallback onHideShow_;
     bool initialized_ = false;
-    bool gameShown_ = true;
     int activations_ = 0;
     int initializeCalls_ = 0;
 };

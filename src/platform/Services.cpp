@@ -54,7 +54,6 @@ public:
         (void)onHideShow;
     }
     void ActivateApp() override {}
-    [[nodiscard]] bool IsGameShown() const override { return true; }
 };
 
 template <typename Null>

@@ -20,9 +20,6 @@ public:
     // onHideShow runs each time the SDK hides or shows the game from then on.
     virtual void Initialize(InitCallback onInitComplete, HideShowCallback onHideShow) = 0;
     virtual void ActivateApp() = 0;
-    // Whether the game is visible right now. Unlike the hide/show callback this can be asked
-    // while the game is in the background, when the dispatcher does not run.
-    [[nodiscard]] virtual bool IsGameShown() const = 0;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The social SDK's start-up and its hold on the game.
+// The social SDK's start-up and the game's clock while it covers the game.
 #include "game/services/FacebookMgr.h"
 
 #include "game/core/ServiceInstance.h"
@@ -34,7 +34,6 @@ void FacebookMgr::OnCreate() {
 }
 
 void FacebookMgr::OnDestroy() {
-    ReleaseGame();
     if (instance == this) {
         instance = nullptr;
     }
@@ -49,34 +48,4 @@ void FacebookMgr::InitCallback() {
     }
 }
 
-void FacebookMgr::OnHideShow(bool isGameShown) {
-    if (isGameShown) {
-        ReleaseGame();
-        return;
-    }
-    if (hidingGame_) {
-        return;
-    }
-    hidingGame_ = true;
-    runtime().PushBackground();
-    if (!tickerAdded_) {
-        // The runtime keeps its tickers for ever: this one does nothing once the manager is gone.
-        tickerAdded_ = true;
-        runtime().AddTicker([self = engine::Ref<FacebookMgr>(this)](double) {
-            if (self && self->hidingGame_ && platform::Services::Social().IsGameShown()) {
-                self->ReleaseGame();
-            }
-        });
-    }
-}
-
-void FacebookMgr::ReleaseGame() {
-    if (!hidingGame_) {
-        return;
-    }
-    hidingGame_ = false;
-    engine::Runtime* rt = engine::Runtime::TryCurrent();
-    if (rt != nullptr) {
-        rt->PopBackground();
-    }
-}
+void FacebookMgr::OnHideShow(bool isGameShown) { runtime().SetTimeScale(isGameShown ? 1.0f : 0.0f); }

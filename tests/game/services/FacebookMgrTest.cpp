@@ -1,5 +1,5 @@
-// The social SDK's start-up and activation report, and the game standing still — game time,
-// real time, timers and delayed calls — while the SDK covers it.
+// The social SDK's start-up and activation report, and game time standing still while the SDK
+// covers the game.
 #include "game/services/FacebookMgr.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,6 @@
 #include "game/services/RemoteConfigTestRig.h"
 
 namespace {
-
-// Remembers the pauses the engine reports.
-struct PauseRecorder : engine::Component {
-    std::vector<bool> pauses;
-    void OnPause(bool paused) override { pauses.push_back(paused); }
-};
 
 struct FacebookMgrTest : ::testing::Test {
     testsupport::ServicesTestRig rig;
@@ -48,9 +42,8 @@ TEST_F(FacebookMgrTest, AnSdkAlreadyStartedIsOnlyToldOfTheActivation) {
     EXPECT_EQ(social.Activations(), 1);
 }
 
-TEST_F(FacebookMgrTest, TimersAndDelayedCallsStandStillWhileTheSdkHidesTheGame) {
-    PauseRecorder& recorder = rt.scene().CreateObject("Recorder").AddComponent<PauseRecorder>();
-    FacebookMgr& manager = Create();
+TEST_F(FacebookMgrTest, GameTimeStandsStillWhileTheSdkHidesTheGame) {
+    Create();
     social.CompleteInit(true);
     bool timerRan = false;
     bool delayedCallRan = false;
@@ -59,57 +52,36 @@ TEST_F(FacebookMgrTest, TimersAndDelayedCallsStandStillWhileTheSdkHidesTheGame) 
     rt.RunFor(1.0);
 
     social.HideGame();
-    rt.RunFrames(1);  // the hide arrives; the game leaves from the next step on
-    EXPECT_TRUE(manager.IsHidingGame());
+    rt.RunFrames(1);  // the hide arrives through the dispatcher
+    EXPECT_EQ(rt.time().timeScale, 0.0f);
     const double gameTime = rt.time().time;
-    const double realTime = rt.time().unscaledTime;
-    const int frames = rt.time().frameCount;
     rt.RunFor(5.0);
-
-    EXPECT_TRUE(rt.InBackground());
-    EXPECT_EQ(recorder.pauses, std::vector<bool>{true});
     EXPECT_FALSE(timerRan);
-    EXPECT_FALSE(delayedCallRan);
     EXPECT_EQ(rt.time().time, gameTime);
-    EXPECT_EQ(rt.time().unscaledTime, realTime);
-    EXPECT_EQ(rt.time().frameCount, frames);
-
-    // Given back, the game goes on where it stopped: the second due a second of play later.
-    social.ShowGame();
-    rt.RunFor(0.9);
+    // Real time goes on: a real-time wait is not held up by the SDK's screens.
+    EXPECT_TRUE(delayedCallRan);
     EXPECT_FALSE(rt.InBackground());
-    EXPECT_FALSE(manager.IsHidingGame());
-    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false}));
+
+    // Given back, game time goes on where it stopped: the timer is due a second of play later.
+    social.ShowGame();
+    rt.RunFrames(1);
+    EXPECT_EQ(rt.time().timeScale, 1.0f);
+    rt.RunFor(0.9);
     EXPECT_FALSE(timerRan);
     rt.RunFor(0.2);
     EXPECT_TRUE(timerRan);
-    EXPECT_TRUE(delayedCallRan);
 }
 
-TEST_F(FacebookMgrTest, RepeatedHidesHoldTheGameOnceAndDestructionLetsItGo) {
-    FacebookMgr& manager = Create();
+TEST_F(FacebookMgrTest, RepeatedHidesAreOneHoldAndOneShowEndsIt) {
+    Create();
     social.CompleteInit(true);
     social.HideGame();
     social.HideGame();
     rt.RunFrames(2);
-    EXPECT_TRUE(rt.InBackground());
-
-    // An ad card holding the game too keeps it in the background after the SDK lets go.
-    rt.PushBackground();
+    EXPECT_EQ(rt.time().timeScale, 0.0f);
     social.ShowGame();
-    rt.RunFrames(3);
-    EXPECT_TRUE(rt.InBackground());
-    rt.PopBackground();
-    rt.RunFrames(2);
-    EXPECT_FALSE(rt.InBackground());
-
-    social.HideGame();
-    rt.RunFrames(2);
-    EXPECT_TRUE(rt.InBackground());
-    manager.object().Destroy();
-    rt.scene().DestroyPending();
-    rt.RunFrames(2);
-    EXPECT_FALSE(rt.InBackground());
+    rt.RunFrames(1);
+    EXPECT_EQ(rt.time().timeScale, 1.0f);
 }
 
 }  // namespace

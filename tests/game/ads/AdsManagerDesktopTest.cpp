@@ -1,0 +1,140 @@
+// The ads manager on the desktop stand-ins, as the game runs it: an interstitial asked for,
+// shown as a card and closed by a tap leaves its events in analytics.jsonl in the order the
+// player's session made them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/UiSystem.h"
+#include "game/ads/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/RemoteConfigTestRig.h"
+#include "platform/AdCards.h"
+#include "platform/DesktopAds.h"
+#include "platform/DesktopAnalytics.h"
+#include "platform/DesktopAttribution.h"
+#include "platform/Services.h"
+
+namespace {
+
+struct AdsManagerDesktopTest : ::testing::Test {
+    testsupport::ServicesTestRig rig;
+    std::unique_ptr<testsupport::ServicesSession> session = rig.Start();
+    engine::Runtime& rt = session->rt;
+    platform::AdSettings settings;
+    platform::DesktopAds ads{rt, settings};
+    platform::DesktopAnalytics analytics{rig.dir.path(), rig.writer, rt.wallClock()};
+    platform::DesktopAttribution attribution{analytics};
+    platform::Services::Scoped<platform::MediationAds> useAds{ads};
+    platform::Services::ScopedAnalytics useAnalytics{analytics};
+    platform::Services::Scoped<platform::AttributionService> useAttribution{attribution};
+    AdsManager* manager = nullptr;
+
+    void Boot() {
+        engine::Scene& scene = rt.scene();
+        const engine::BuildScope build(scene);
+        scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+        manager = &scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+        manager->settings = settings;
+    }
+
+    // Presses and releases the card's close button, a step each, as a player would.
+    void TapClose(const std::string& card) {
+        engine::SceneObject* root = ads.Cards().Find(card);
+        ASSERT_NE(root, nullptr) << card;
+        engine::SceneObject* close = FindChild(*root, "btnClose");
+        ASSERT_NE(close, nullptr);
+        const engine::Vector2 at = rt.ui().Space().ReferenceToScreen(rt.ui().ReferenceRectOf(*close).Center());
+        rt.input().QueuePointerDown(at);
+        rt.RunFrames(1);
+        rt.input().QueuePointerUp(at);
+        rt.RunFrames(1);
+    }
+
+    static engine::SceneObject* FindChild(engine::SceneObject& object, const std::string& name) {
+        if (object.Name() == name) {
+            return &object;
+        }
+        for (engine::Transform* child : object.transform().Children()) {
+            if (engine::SceneObject* found = FindChild(child->object(), name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // "channel name [placement]" for every line of the file from line `from` on.
+    [[nodiscard]] std::vector<std::string> LinesFrom(std::size_t from) {
+        rig.writer.Flush();
+        std::istringstream file(testsupport::ReadFile(analytics.FilePath()));
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t i = 0; std::getline(file, line); ++i) {
+            if (i < from) {
+                continue;
+            }
+            const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+            std::ostringstream text;
+            text << event["channel"].get<std::string>() << ' ' << event["name"].get<std::string>();
+            if (event.contains("params") && event["params"].contains("placement")) {
+                text << ' ' << event["params"]["placement"].get<std::string>();
+            }
+            lines.push_back(text.str());
+            if (event["name"] == "ad_impression" || event["name"] == "ad_impression_abi") {
+                impressions.push_back(event["params"]);
+            }
+        }
+        return lines;
+    }
+    std::vector<nlohmann::ordered_json> impressions;
+};
+
+TEST_F(AdsManagerDesktopTest, AnInterstitialLeavesItsEventsRevenueAndAttributionInOrder) {
+    Boot();
+    rt.RunFor(3.0);  // the SDK starts and every format has loaded
+    manager->SetDone();
+    ASSERT_TRUE(ads.IsInterstitialReady(settings.interstitialUnitId));
+    const std::size_t before = LinesFrom(0).size();
+    impressions.clear();
+
+    int runs = 0;
+    manager->ShowAdUnit([&] { ++runs; }, "select_normal");
+    rt.RunFor(1.6);
+    ASSERT_TRUE(ads.Cards().IsShown(platform::AdCards::kInterstitial));
+    EXPECT_TRUE(rt.InBackground());
+    TapClose(platform::AdCards::kInterstitial);
+    rt.RunFrames(2);
+    EXPECT_EQ(runs, 1);
+
+    EXPECT_EQ(LinesFrom(before), (std::vector<std::string>{
+                                     "attribution af_inters_logicgame",
+                                     "attribution af_inters_successfullyloaded",
+                                     "attribution af_inters_displayed",
+                                     "analytics ad_impression",
+                                     "analytics ad_impression_abi",
+                                     "analytics inter_ad InterstitialAdClosedEvent",
+                                     "analytics inter_ad InterstitialAdClosedEvent_select_normal",
+                                 }));
+    ASSERT_EQ(impressions.size(), 2u);
+    EXPECT_EQ(impressions[0], impressions[1]);
+    std::vector<std::string> keys;
+    for (const auto& item : impressions[0].items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value",
+                                              "currency"}));
+    EXPECT_EQ(impressions[0]["ad_platform"], settings.mediationPlatform);
+    EXPECT_EQ(impressions[0]["ad_source"], platform::DesktopAds::kNetworkName);
+    EXPECT_EQ(impressions[0]["ad_unit_name"], settings.interstitialUnitId);
+    EXPECT_EQ(impressions[0]["ad_format"], "INTER");
+    EXPECT_EQ(impressions[0]["currency"], "USD");
+}
+
+}  // namespace

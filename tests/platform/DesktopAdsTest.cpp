@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
 #include "engine/UiSystem.h"
+#include "platform/AdCardTaps.h"
 #include "platform/DesktopAds.h"
 
 using platform::AdCards;
@@ -56,34 +57,10 @@ struct Rig {
         heard.clear();
     }
 
-    // Presses and releases the card's close button through the input queue, a step each.
-    void TapClose(const std::string& card) {
-        engine::SceneObject* close = nullptr;
-        if (engine::SceneObject* root = ads.Cards().Find(card)) {
-            close = FindChild(*root, "btnClose");
-        }
-        ASSERT_NE(close, nullptr) << card;
-        const engine::Vector2 at = rt.ui().Space().ReferenceToScreen(rt.ui().ReferenceRectOf(*close).Center());
-        rt.input().QueuePointerDown(at);
-        rt.RunFrames(1);
-        rt.input().QueuePointerUp(at);
-        rt.RunFrames(1);
-    }
-
-    static engine::SceneObject* FindChild(engine::SceneObject& object, const std::string& name) {
-        if (object.Name() == name) {
-            return &object;
-        }
-        for (engine::Transform* child : object.transform().Children()) {
-            if (engine::SceneObject* found = FindChild(child->object(), name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    void TapClose(const std::string& card) { testsupport::TapClose(rt, ads.Cards(), card); }
 
     [[nodiscard]] std::string Countdown() {
-        engine::SceneObject* text = FindChild(*ads.Cards().Find(AdCards::kRewarded), "tmpCountdown");
+        engine::SceneObject* text = testsupport::FindInCard(*ads.Cards().Find(AdCards::kRewarded), "tmpCountdown");
         return text->GetComponent<engine::Text>()->text;
     }
 

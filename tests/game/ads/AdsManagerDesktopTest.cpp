@@ -12,11 +12,10 @@
 #include "TestSupport.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteConfigTestRig.h"
-#include "platform/AdCards.h"
+#include "platform/AdCardTaps.h"
 #include "platform/DesktopAds.h"
 #include "platform/DesktopAnalytics.h"
 #include "platform/DesktopAttribution.h"
@@ -43,31 +42,6 @@ struct AdsManagerDesktopTest : ::testing::Test {
         scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
         manager = &scene.CreateObject("AdsManager").AddComponent<AdsManager>();
         manager->settings = settings;
-    }
-
-    // Presses and releases the card's close button, a step each, as a player would.
-    void TapClose(const std::string& card) {
-        engine::SceneObject* root = ads.Cards().Find(card);
-        ASSERT_NE(root, nullptr) << card;
-        engine::SceneObject* close = FindChild(*root, "btnClose");
-        ASSERT_NE(close, nullptr);
-        const engine::Vector2 at = rt.ui().Space().ReferenceToScreen(rt.ui().ReferenceRectOf(*close).Center());
-        rt.input().QueuePointerDown(at);
-        rt.RunFrames(1);
-        rt.input().QueuePointerUp(at);
-        rt.RunFrames(1);
-    }
-
-    static engine::SceneObject* FindChild(engine::SceneObject& object, const std::string& name) {
-        if (object.Name() == name) {
-            return &object;
-        }
-        for (engine::Transform* child : object.transform().Children()) {
-            if (engine::SceneObject* found = FindChild(child->object(), name)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
 
     // "channel name [placement]" for every line of the file from line `from` on.
@@ -109,7 +83,7 @@ TEST_F(AdsManagerDesktopTest, AnInterstitialLeavesItsEventsRevenueAndAttribution
     rt.RunFor(1.6);
     ASSERT_TRUE(ads.Cards().IsShown(platform::AdCards::kInterstitial));
     EXPECT_TRUE(rt.InBackground());
-    TapClose(platform::AdCards::kInterstitial);
+    testsupport::TapClose(rt, ads.Cards(), platform::AdCards::kInterstitial);
     rt.RunFrames(2);
     EXPECT_EQ(runs, 1);
 

@@ -38,11 +38,14 @@
 #include "platform/DesktopAds.h"
 #include "platform/DesktopAnalytics.h"
 #include "platform/DesktopAttribution.h"
+#include "platform/DesktopCamera.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopReachability.h"
 #include "platform/DesktopRemoteConfig.h"
+#include "platform/DesktopReview.h"
 #include "platform/DesktopSocial.h"
 #include "platform/DesktopToast.h"
+#include "platform/DesktopVibration.h"
 #include "platform/DesktopWifiSettings.h"
 #include "platform/Services.h"
 
@@ -362,6 +365,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const platform::Services::Scoped<platform::Toast> useToasts(toasts);
         platform::DesktopWifiSettings wifi;
         const platform::Services::Scoped<platform::WifiSettings> useWifi(wifi);
+        platform::DesktopVibration vibration(
+            [&backend](float strength, int milliseconds) { return backend.Rumble(strength, milliseconds); });
+        const platform::Services::Scoped<platform::Vibration> useVibration(vibration);
+        platform::DesktopCamera camera(runtime, settings.settings->cameraPermissionGranted);
+        const platform::Services::Scoped<platform::CameraService> useCamera(camera);
+        platform::DesktopReview review(runtime);
+        const platform::Services::Scoped<platform::ReviewService> useReview(review);
         platform::AdSettings adSettings = settings.settings->ads;
         if (options.adFill) {
             adSettings.fillRate = *options.adFill;

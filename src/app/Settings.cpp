@@ -35,6 +35,13 @@ SettingsResult LoadSettings(const std::filesystem::path& file) {
         }
         read.value->ads = *ads;
     }
+    if (root.is_object() && root.contains("cameraPermissionGranted")) {
+        const nlohmann::json& granted = root["cameraPermissionGranted"];
+        if (!granted.is_boolean()) {
+            return {std::nullopt, file.string() + ": cameraPermissionGranted must be true or false"};
+        }
+        read.value->cameraPermissionGranted = granted.get<bool>();
+    }
     return {std::move(read.value), {}};
 }
 

@@ -1,5 +1,6 @@
 // The game's settings, authored in content/settings.json: values that are configuration, not
-// code (the font file today; SDK keys and ad unit ids join them later).
+// code: the font file, the SDK keys and ad unit ids with the ad stand-in's behaviour, and the
+// desktop camera's permission answer.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,8 @@ namespace app {
 struct Settings {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     platform::AdSettings ads;  // the "ads" member: keys, unit ids and the stand-in's behaviour
+    // Whether the desktop camera grants its permission when the game asks.
+    bool cameraPermissionGranted = true;
 };
 
 struct SettingsResult {

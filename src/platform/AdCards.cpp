@@ -67,7 +67,8 @@ engine::SceneObject& AdCards::MakeRoot(const std::string& name, const engine::Re
     return root;
 }
 
-bool AdCards::ShowFullScreen(const std::string& name, const std::string& caption, std::function<void()> onClose) {
+bool AdCards::ShowFullScreen(const std::string& name, const std::string& title, const std::string& caption,
+                             std::function<void()> onClose) {
     DropDead();
     if (IsShown(name)) {
         return false;
@@ -80,7 +81,7 @@ bool AdCards::ShowFullScreen(const std::string& name, const std::string& caption
     auto& faceImage = face.AddComponent<engine::Image>();
     faceImage.color = kCardFace;
     faceImage.cornerRadius = 24.0f;
-    AddText(Child(face, "tmpTitle", Centered({0.0f, 200.0f}, {1000.0f, 80.0f})), "Test ad", 56.0f, kAmber);
+    AddText(Child(face, "tmpTitle", Centered({0.0f, 200.0f}, {1000.0f, 80.0f})), title, 56.0f, kAmber);
     AddText(Child(face, "tmpCaption", Centered({0.0f, 80.0f}, {1000.0f, 120.0f})), caption, 36.0f, kInk);
     AddText(Child(face, "tmpCountdown", Centered({0.0f, -40.0f}, {1000.0f, 80.0f})), "", 44.0f, kInk);
 

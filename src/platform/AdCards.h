@@ -33,9 +33,13 @@ public:
     AdCards(const AdCards&) = delete;
     AdCards& operator=(const AdCards&) = delete;
 
-    // A full-screen card with a caption and a close button whose click runs `onClose` (the
-    // caller hides the card). False when a card of that name is already up.
-    bool ShowFullScreen(const std::string& name, const std::string& caption, std::function<void()> onClose);
+    // The title of the test ads' cards.
+    static constexpr const char* kTestAdTitle = "Test ad";
+
+    // A full-screen card with a title, a caption and a close button whose click runs `onClose`
+    // (the caller hides the card). False when a card of that name is already up.
+    bool ShowFullScreen(const std::string& name, const std::string& title, const std::string& caption,
+                        std::function<void()> onClose);
     // The rewarded card's countdown line.
     void SetCountdown(const std::string& name, const std::string& text);
     // 320 x 50 at the top centre on black; 300 x 250 at the centre left.

@@ -108,7 +108,7 @@ void DesktopAds::ShowFullScreen(AdFormat format, const std::string& adUnitId) {
     }
     const bool rewarded = format == AdFormat::Rewarded;
     const bool shown =
-        cards_.ShowFullScreen(CardFor(format), rewarded ? "Watch to the end for the reward" : "Interstitial",
+        cards_.ShowFullScreen(CardFor(format), AdCards::kTestAdTitle, rewarded ? "Watch to the end for the reward" : "Interstitial",
                               [this, format, adUnitId] { CloseFullScreen(format, adUnitId, false); });
     if (!shown) {
         Post([this, format, info] {
@@ -250,7 +250,7 @@ void DesktopAds::LoadInterstitialAd(const std::string& adUnitId, const AdRequest
 void DesktopAds::ShowSecondAd(const std::shared_ptr<Ad>& ad) {
     if (!ad->CanShow() ||
         !cards_.ShowFullScreen(
-            CardFor(ad->Format()), "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
+            CardFor(ad->Format()), AdCards::kTestAdTitle, "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
                 const std::shared_ptr<Ad> shown = weak.lock();
                 if (!shown)
                     return;
@@ -295,7 +295,7 @@ void DesktopAds::LoadConsentForm(ConsentCallback done) {
 
 void DesktopAds::ShowConsentForm(ConsentCallback dismissed) {
     const bool shown =
-        cards_.ShowFullScreen(AdCards::kConsent, "We and our partners use data to show ads", [this, dismissed] {
+        cards_.ShowFullScreen(AdCards::kConsent, "Your privacy", "We and our partners use data to show ads", [this, dismissed] {
             cards_.Hide(AdCards::kConsent);
             runtime_->PopBackground();
             consentStatus_ = ConsentStatus::Obtained;

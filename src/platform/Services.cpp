@@ -123,6 +123,23 @@ public:
     void Open() override {}
 };
 
+class NullVibration final : public Vibration {
+public:
+    void Vibrate(int milliseconds, int amplitude, bool cancel) override { (void)milliseconds, (void)amplitude, (void)cancel; }
+};
+
+class NullCamera final : public CameraService {
+public:
+    void RequestPermission(PermissionCallback done) override { (void)done; }
+    [[nodiscard]] CameraDevice* CurrentDevice() override { return nullptr; }
+};
+
+class NullReview final : public ReviewService {
+public:
+    void RequestReviewFlow(RequestCallback done) override { (void)done; }
+    void LaunchReviewFlow(const ReviewInfo& info, LaunchCallback done) override { (void)info, (void)done; }
+};
+
 // Schedules nothing and was never opened from a notification.
 class NullNotifications final : public NotificationPlugin, public NotificationCentre {
 public:
@@ -153,6 +170,9 @@ SecondAdNetwork* Services::secondNetwork_ = nullptr;
 Reachability* Services::network_ = nullptr;
 Toast* Services::toasts_ = nullptr;
 WifiSettings* Services::wifi_ = nullptr;
+Vibration* Services::vibrator_ = nullptr;
+CameraService* Services::camera_ = nullptr;
+ReviewService* Services::review_ = nullptr;
 
 AnalyticsService& Services::Analytics() { return analytics_ != nullptr ? *analytics_ : DefaultAnalytics(); }
 
@@ -227,5 +247,17 @@ Services::ScopedNotifications::~ScopedNotifications() {
     notifications_ = previousPlugin_;
     centre_ = previousCentre_;
 }
+
+Vibration& Services::Vibrator() { return vibrator_ != nullptr ? *vibrator_ : Default<NullVibration>(); }
+
+void Services::SetVibrator(Vibration* service) { vibrator_ = service; }
+
+CameraService& Services::Camera() { return camera_ != nullptr ? *camera_ : Default<NullCamera>(); }
+
+void Services::SetCamera(CameraService* service) { camera_ = service; }
+
+ReviewService& Services::Review() { return review_ != nullptr ? *review_ : Default<NullReview>(); }
+
+void Services::SetReview(ReviewService* service) { review_ = service; }
 
 }  // namespace platform

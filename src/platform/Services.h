@@ -6,15 +6,18 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/AttributionService.h"
+#include "platform/CameraService.h"
 #include "platform/DependencyCheck.h"
 #include "platform/MediationAds.h"
 #include "platform/NotificationCentre.h"
 #include "platform/NotificationPlugin.h"
 #include "platform/Reachability.h"
 #include "platform/RemoteConfigService.h"
+#include "platform/ReviewService.h"
 #include "platform/SecondAdNetwork.h"
 #include "platform/SocialService.h"
 #include "platform/Toast.h"
+#include "platform/Vibration.h"
 #include "platform/WifiSettings.h"
 
 namespace platform {
@@ -82,6 +85,16 @@ public:
     [[nodiscard]] static WifiSettings& Wifi();
     static void SetWifi(WifiSettings* service);
 
+    // The device's vibration, camera and the platform's in-app review. Their defaults do
+    // nothing: no vibration, a permission request that is never answered and no camera, a
+    // review request that is never answered.
+    [[nodiscard]] static Vibration& Vibrator();
+    static void SetVibrator(Vibration* service);
+    [[nodiscard]] static CameraService& Camera();
+    static void SetCamera(CameraService* service);
+    [[nodiscard]] static ReviewService& Review();
+    static void SetReview(ReviewService* service);
+
     // Installs one of the start-up services for the lifetime of a scope and puts the previous
     // one back after it: Services::Scoped<SocialService> useFake{fake};
     template <typename Service>
@@ -109,6 +122,9 @@ private:
     static Reachability*& Slot(Reachability*) { return network_; }
     static Toast*& Slot(Toast*) { return toasts_; }
     static WifiSettings*& Slot(WifiSettings*) { return wifi_; }
+    static Vibration*& Slot(Vibration*) { return vibrator_; }
+    static CameraService*& Slot(CameraService*) { return camera_; }
+    static ReviewService*& Slot(ReviewService*) { return review_; }
 
     static AnalyticsService* analytics_;
     static NotificationPlugin* notifications_;
@@ -122,6 +138,9 @@ private:
     static Reachability* network_;
     static Toast* toasts_;
     static WifiSettings* wifi_;
+    static Vibration* vibrator_;
+    static CameraService* camera_;
+    static ReviewService* review_;
 };
 
 }  // namespace platform

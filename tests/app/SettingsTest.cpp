@@ -23,3 +23,18 @@ TEST(SettingsTest, MissingFileGivesDefaultsAndABadOneNamesFileAndMember) {
     ASSERT_TRUE(good.settings) << good.error;
     EXPECT_EQ(good.settings->fontPath, "/x.ttf");
 }
+
+TEST(SettingsTest, TheCameraPermissionIsGrantedUnlessTheFileRefusesItAndMustBeABoolean) {
+    const testsupport::TempDir dir;
+    EXPECT_TRUE(app::LoadSettings(dir.path() / "settings.json").settings->cameraPermissionGranted);
+
+    std::ofstream(dir.path() / "settings.json") << R"({"fontPath": "/x.ttf", "cameraPermissionGranted": false})";
+    const auto refused = app::LoadSettings(dir.path() / "settings.json");
+    ASSERT_TRUE(refused.settings) << refused.error;
+    EXPECT_FALSE(refused.settings->cameraPermissionGranted);
+
+    std::ofstream(dir.path() / "settings.json") << R"({"fontPath": "/x.ttf", "cameraPermissionGranted": "no"})";
+    const auto bad = app::LoadSettings(dir.path() / "settings.json");
+    EXPECT_FALSE(bad.settings);
+    EXPECT_NE(bad.error.find("cameraPermissionGranted"), std::string::npos) << bad.error;
+}

@@ -107,9 +107,9 @@ void DesktopAds::ShowFullScreen(AdFormat format, const std::string& adUnitId) {
         return;
     }
     const bool rewarded = format == AdFormat::Rewarded;
-    const bool shown =
-        cards_.ShowFullScreen(CardFor(format), AdCards::kTestAdTitle, rewarded ? "Watch to the end for the reward" : "Interstitial",
-                              [this, format, adUnitId] { CloseFullScreen(format, adUnitId, false); });
+    const bool shown = cards_.ShowFullScreen(CardFor(format), AdCards::kTestAdTitle,
+                                             rewarded ? "Watch to the end for the reward" : "Interstitial",
+                                             [this, format, adUnitId] { CloseFullScreen(format, adUnitId, false); });
     if (!shown) {
         Post([this, format, info] {
             Notify(format, [&](const AdListener& l) {
@@ -248,21 +248,21 @@ void DesktopAds::LoadInterstitialAd(const std::string& adUnitId, const AdRequest
 }
 
 void DesktopAds::ShowSecondAd(const std::shared_ptr<Ad>& ad) {
-    if (!ad->CanShow() ||
-        !cards_.ShowFullScreen(
-            CardFor(ad->Format()), AdCards::kTestAdTitle, "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
-                const std::shared_ptr<Ad> shown = weak.lock();
-                if (!shown)
-                    return;
-                cards_.Hide(CardFor(shown->Format()));
-                runtime_->PopBackground();
-                const auto micros = static_cast<std::int64_t>(std::llround(settings_.revenuePerImpression * 1e6));
-                Post([shown, micros] {
-                    shown->FirePaid({micros, "USD"});
-                    shown->FireClosed();
-                });
-                std::erase(liveSecondAds_, shown);
-            })) {
+    if (!ad->CanShow() || !cards_.ShowFullScreen(CardFor(ad->Format()), AdCards::kTestAdTitle,
+                                                 "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
+                                                     const std::shared_ptr<Ad> shown = weak.lock();
+                                                     if (!shown)
+                                                         return;
+                                                     cards_.Hide(CardFor(shown->Format()));
+                                                     runtime_->PopBackground();
+                                                     const auto micros = static_cast<std::int64_t>(
+                                                         std::llround(settings_.revenuePerImpression * 1e6));
+                                                     Post([shown, micros] {
+                                                         shown->FirePaid({micros, "USD"});
+                                                         shown->FireClosed();
+                                                     });
+                                                     std::erase(liveSecondAds_, shown);
+                                                 })) {
         Post([ad] { ad->FireFailedToShow({kOnScreenCode, "The ad cannot be shown"}); });
         return;
     }
@@ -294,16 +294,16 @@ void DesktopAds::LoadConsentForm(ConsentCallback done) {
 }
 
 void DesktopAds::ShowConsentForm(ConsentCallback dismissed) {
-    const bool shown =
-        cards_.ShowFullScreen(AdCards::kConsent, "Your privacy", "We and our partners use data to show ads", [this, dismissed] {
-            cards_.Hide(AdCards::kConsent);
-            runtime_->PopBackground();
-            consentStatus_ = ConsentStatus::Obtained;
-            Post([dismissed] {
-                if (dismissed)
-                    dismissed(std::nullopt);
-            });
-        });
+    const bool shown = cards_.ShowFullScreen(AdCards::kConsent, "Your privacy",
+                                             "We and our partners use data to show ads", [this, dismissed] {
+                                                 cards_.Hide(AdCards::kConsent);
+                                                 runtime_->PopBackground();
+                                                 consentStatus_ = ConsentStatus::Obtained;
+                                                 Post([dismissed] {
+                                                     if (dismissed)
+                                                         dismissed(std::nullopt);
+                                                 });
+                                             });
     if (!shown) {
         Post([dismissed] {
             if (dismissed)

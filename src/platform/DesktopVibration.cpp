@@ -12,8 +12,9 @@ void DesktopVibration::Vibrate(int milliseconds, int amplitude, bool cancel) {
     if (milliseconds <= 0 || !rumble_) {
         return;
     }
-    const float strength =
-        amplitude == kDefaultAmplitude ? kDefaultStrength : std::clamp(static_cast<float>(amplitude) / 255.0f, 0.0f, 1.0f);
+    const float strength = amplitude == kDefaultAmplitude
+                               ? kDefaultStrength
+                               : std::clamp(static_cast<float>(amplitude) / 255.0f, 0.0f, 1.0f);
     if (rumble_(strength, milliseconds)) {
         ++rumbles_;
     }

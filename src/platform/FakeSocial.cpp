@@ -20,13 +20,9 @@ void FakeSocial::CompleteInit(bool succeeded) {
     }
 }
 
-void FakeSocial::HideGame() {
-    PostHideShow(false);
-}
+void FakeSocial::HideGame() { PostHideShow(false); }
 
-void FakeSocial::ShowGame() {
-    PostHideShow(true);
-}
+void FakeSocial::ShowGame() { PostHideShow(true); }
 
 void FakeSocial::PostHideShow(bool isGameShown) {
     if (onHideShow_) {

@@ -125,7 +125,9 @@ public:
 
 class NullVibration final : public Vibration {
 public:
-    void Vibrate(int milliseconds, int amplitude, bool cancel) override { (void)milliseconds, (void)amplitude, (void)cancel; }
+    void Vibrate(int milliseconds, int amplitude, bool cancel) override {
+        (void)milliseconds, (void)amplitude, (void)cancel;
+    }
 };
 
 class NullCamera final : public CameraService {

@@ -73,9 +73,10 @@ TEST(DesktopCameraTest, TheTorchGlowsAroundTheWindowEdgeWhileItIsOn) {
         float x, y, width, height;
     };
     const float w = platform::DesktopCamera::kEdgeWidth;
-    for (const Edge& edge : {Edge{"imgBottom", 0, 0, space.width, w}, Edge{"imgTop", 0, space.height - w, space.width, w},
-                             Edge{"imgLeft", 0, w, w, space.height - 2 * w},
-                             Edge{"imgRight", space.width - w, w, w, space.height - 2 * w}}) {
+    for (const Edge& edge :
+         {Edge{"imgBottom", 0, 0, space.width, w}, Edge{"imgTop", 0, space.height - w, space.width, w},
+          Edge{"imgLeft", 0, w, w, space.height - 2 * w},
+          Edge{"imgRight", space.width - w, w, w, space.height - 2 * w}}) {
         engine::Transform* strip = flash->transform().Find(edge.name);
         ASSERT_NE(strip, nullptr) << edge.name;
         const engine::Rect rect = rt.ui().ReferenceRectOf(strip->object());
@@ -85,7 +86,8 @@ TEST(DesktopCameraTest, TheTorchGlowsAroundTheWindowEdgeWhileItIsOn) {
         EXPECT_FLOAT_EQ(rect.height, edge.height) << edge.name;
     }
     // It lets touches through to the game, on the glow too.
-    EXPECT_TRUE(rt.ui().HitTest(rt.ui().Space().ReferenceToScreen(engine::Vector2{w * 0.5f, space.height * 0.5f})).empty());
+    EXPECT_TRUE(
+        rt.ui().HitTest(rt.ui().Space().ReferenceToScreen(engine::Vector2{w * 0.5f, space.height * 0.5f})).empty());
 
     camera.SetTorchOn(false);
     rt.RunFrames(1);

@@ -44,24 +44,28 @@ struct AdsManagerDesktopTest : ::testing::Test {
         manager->settings = settings;
     }
 
-    // "channel name [placement]" for every line of the file from line `from` on.
-    [[nodiscard]] std::vector<std::string> LinesFrom(std::size_t from) {
+    // "channel name [placement]" for every line of the file about the interstitial: its
+    // "inter_ad" events, its attribution events and its revenue pair.
+    [[nodiscard]] std::vector<std::string> InterstitialLines() {
         rig.writer.Flush();
         std::istringstream file(testsupport::ReadFile(analytics.FilePath()));
         std::vector<std::string> lines;
-        std::string line;
-        for (std::size_t i = 0; std::getline(file, line); ++i) {
-            if (i < from) {
+        impressions.clear();
+        for (std::string line; std::getline(file, line);) {
+            const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+            const std::string name = event["name"].get<std::string>();
+            const bool impression = name == "ad_impression" || name == "ad_impression_abi";
+            if (impression ? event["params"]["ad_format"] != "INTER"
+                           : name != "inter_ad" && !name.starts_with("af_inters_")) {
                 continue;
             }
-            const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
             std::ostringstream text;
-            text << event["channel"].get<std::string>() << ' ' << event["name"].get<std::string>();
+            text << event["channel"].get<std::string>() << ' ' << name;
             if (event.contains("params") && event["params"].contains("placement")) {
                 text << ' ' << event["params"]["placement"].get<std::string>();
             }
             lines.push_back(text.str());
-            if (event["name"] == "ad_impression" || event["name"] == "ad_impression_abi") {
+            if (impression) {
                 impressions.push_back(event["params"]);
             }
         }
@@ -75,8 +79,6 @@ TEST_F(AdsManagerDesktopTest, AnInterstitialLeavesItsEventsRevenueAndAttribution
     rt.RunFor(3.0);  // the SDK starts and every format has loaded
     manager->SetDone();
     ASSERT_TRUE(ads.IsInterstitialReady(settings.interstitialUnitId));
-    const std::size_t before = LinesFrom(0).size();
-    impressions.clear();
 
     int runs = 0;
     manager->ShowAdUnit([&] { ++runs; }, "select_normal");
@@ -87,23 +89,25 @@ TEST_F(AdsManagerDesktopTest, AnInterstitialLeavesItsEventsRevenueAndAttribution
     rt.RunFrames(2);
     EXPECT_EQ(runs, 1);
 
-    EXPECT_EQ(LinesFrom(before), (std::vector<std::string>{
-                                     "attribution af_inters_logicgame",
-                                     "attribution af_inters_successfullyloaded",
-                                     "attribution af_inters_displayed",
-                                     "analytics ad_impression",
-                                     "analytics ad_impression_abi",
-                                     "analytics inter_ad InterstitialAdClosedEvent",
-                                     "analytics inter_ad InterstitialAdClosedEvent_select_normal",
-                                 }));
+    EXPECT_EQ(InterstitialLines(), (std::vector<std::string>{
+                                       "analytics inter_ad InterstitialAdLoadedEvent",
+                                       "analytics inter_ad InterstitialAdLoadedEvent_TimeLoad_0",
+                                       "attribution af_inters_logicgame",
+                                       "attribution af_inters_successfullyloaded",
+                                       "attribution af_inters_displayed",
+                                       "analytics ad_impression",
+                                       "analytics ad_impression_abi",
+                                       "analytics inter_ad InterstitialAdClosedEvent",
+                                       "analytics inter_ad InterstitialAdClosedEvent_select_normal",
+                                   }));
     ASSERT_EQ(impressions.size(), 2u);
     EXPECT_EQ(impressions[0], impressions[1]);
     std::vector<std::string> keys;
     for (const auto& item : impressions[0].items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value",
-                                              "currency"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
     EXPECT_EQ(impressions[0]["ad_platform"], settings.mediationPlatform);
     EXPECT_EQ(impressions[0]["ad_source"], platform::DesktopAds::kNetworkName);
     EXPECT_EQ(impressions[0]["ad_unit_name"], settings.interstitialUnitId);

@@ -93,15 +93,20 @@ class Session final : public ScriptHost {
 public:
     Session(engine::Runtime& runtime, engine::sdl::SdlBackend& backend, engine::AudioDevice& audio,
             const platform::DesktopAnalytics& analytics, const platform::DesktopAds& ads,
-            platform::DesktopReachability& reachability)
+            platform::DesktopReachability& reachability, platform::DesktopRemoteConfig& remoteConfig)
         : runtime_(runtime),
           backend_(backend),
           audio_(audio),
           analytics_(analytics),
           ads_(ads),
-          reachability_(reachability) {}
+          reachability_(reachability),
+          remoteConfig_(remoteConfig) {}
 
-    void SetNetwork(bool up) override { reachability_.SetOverride(up); }
+    // The script's network is the services' network: without it fetches fail too.
+    void SetNetwork(bool up) override {
+        reachability_.SetOverride(up);
+        remoteConfig_.SetOffline(!up);
+    }
 
     [[nodiscard]] std::vector<std::string> ShownCards() override { return ads_.ShownCards(); }
 
@@ -157,6 +162,7 @@ private:
     const platform::DesktopAnalytics& analytics_;
     const platform::DesktopAds& ads_;
     platform::DesktopReachability& reachability_;
+    platform::DesktopRemoteConfig& remoteConfig_;
     bool deferredStarted_ = false;
 };
 
@@ -379,7 +385,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(options.seed.value_or(1)));
         const platform::Services::Scoped<platform::MediationAds> useAds(ads);
         const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
-        Session session(runtime, backend, *audioDevice, analytics, ads, reachability);
+        Session session(runtime, backend, *audioDevice, analytics, ads, reachability, remoteConfig);
 
         const ShowcaseAssets assets{&sprites, &clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });

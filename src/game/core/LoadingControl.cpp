@@ -40,6 +40,9 @@ engine::Routine LoadingControl::LoadRoutine(std::string id, float time) {
     co_await engine::WaitSeconds{kSettleSeconds};
 
     async = runtime().LoadSceneAsync(id);
+    if (!async) {
+        co_return;  // no such scene: the runtime has said so in the log
+    }
     async->allowSceneActivation = false;
     const std::shared_ptr<engine::SceneLoad> load = async;
     // Named, not a temporary: the compiler would release the captured handle twice.

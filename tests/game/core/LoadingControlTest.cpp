@@ -130,6 +130,16 @@ TEST_F(LoadingControlTest, OnceTheCopiesAreLoadedTheRemoteConfigurationsValueWin
     EXPECT_EQ(LoadingControl::StartupHoldSeconds(), 4);
 }
 
+TEST_F(LoadingControlTest, ASceneThatIsNotThereStaysInTheLoadingSceneAndSaysSo) {
+    launch.Boot();
+    launch.rt.RunFrames(1);  // the start asks for Home; this asks again, for a scene not there
+    launch.control->LoadScene("Nowhere", 1.0f);
+    launch.rt.RunFor(3.0);
+    EXPECT_EQ(launch.control->Async(), nullptr);
+    EXPECT_FALSE(launch.InHome());
+    EXPECT_TRUE(rig.log->Contains("Nowhere"));
+}
+
 TEST(LoadingControlReady, ReachingTheMarkIsEnough) {
     struct Case {
         float progress;

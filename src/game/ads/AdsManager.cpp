@@ -220,6 +220,9 @@ void AdsManager::ShowInterstitialAfterBreak(const Action& hasAd) {
             self.OnInterstitialDisplayFailed({-1, "no answer from the network"});
         }
     });
+    // A timer that let app-open ads back in during the break (the re-enable routine, the
+    // rectangle's) must not let one follow this ad when the game comes back from it.
+    SetCanShowAOA(false);
     Sdk().ShowInterstitial(settings.interstitialUnitId);
 }
 

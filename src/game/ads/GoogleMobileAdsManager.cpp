@@ -136,15 +136,20 @@ void GoogleMobileAdsManager::ShowAfterBreak() {
     }
     showing_ = ad.get();
     opened_ = false;
-    const SecondAdNetwork::Ad* key = showing_;
+    // The show, not the ad's address: a later ad may be made where this one was.
+    const int show = ++showCount_;
     runtime().tweens().DelayedCall(
         kDisplayTimeout,
-        [this, key] {
-            if (showing_ == key && !opened_) {
-                OnAdFailedToShow(key, "the ad neither opened nor failed in time");
+        [this, show] {
+            if (showCount_ == show && showing_ != nullptr && !opened_) {
+                OnAdFailedToShow(showing_, "the ad neither opened nor failed in time");
             }
         },
         Life());
+    // Nothing let back in during the break may let an app-open ad follow this one.
+    if (AppOpenAdManager::instance != nullptr) {
+        AppOpenAdManager::instance->canShowAOA = false;
+    }
     ad->Show();
 }
 

@@ -71,6 +71,7 @@ private:
     // The ad shown now, until it closes, fails or times out; events of any other ad are stale.
     const platform::SecondAdNetwork::Ad* showing_ = nullptr;
     bool opened_ = false;
+    int showCount_ = 0;    // shows so far, to tell a guard's own show from a later one
     int intervalRun_ = 0;  // the newest interval wait; older ones end without opening the gate
     int loadRun_ = 0;      // the newest load; answers to older ones are dropped
 };

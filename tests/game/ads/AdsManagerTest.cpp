@@ -186,6 +186,20 @@ TEST_F(AdsManagerTest, ARequestDuringAnotherFullScreenAdGoesOnAtOnceAndLeavesItA
     EXPECT_EQ(third, 1);
 }
 
+// The rectangle hidden just before a navigation lets app-open ads back in a second later, in
+// the middle of the ad break; the interstitial shuts them out again as it shows, so none can
+// follow it when the game comes back from it.
+TEST_F(AdsManagerTest, AppOpenAdsLetBackInDuringTheBreakAreShutOutWhenTheAdShows) {
+    AdsManager& manager = ReadyToShow();
+    manager.HideMRECs();
+    manager.ShowAdUnit([] {}, "result_next");
+    rt.RunFor(1.2);
+    ASSERT_TRUE(s.canShowAOA.back());  // the rectangle's timer
+    rt.RunFor(0.4);
+    ASSERT_EQ(InterstitialShows(), 1);
+    EXPECT_FALSE(s.canShowAOA.back());
+}
+
 TEST_F(AdsManagerTest, ASilentNetworkCountsAsAFailedDisplayAfterTenSecondsOfPlay) {
     AdsManager& manager = ReadyToShow();
     int runs = 0;

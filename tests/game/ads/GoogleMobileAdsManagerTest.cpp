@@ -199,4 +199,17 @@ TEST(GoogleMobileAdsManager, RequestCarriesTheKeywordAndTheUnitFromTheScene) {
               std::vector<std::string>{platform::AdSettings{}.requestKeyword});
 }
 
+// What let app-open ads back in during the break does not outlast it: the ad shuts them out as
+// it shows, so the game's return from it offers none.
+TEST(GoogleMobileAdsManager, AppOpenAdsLetBackInDuringTheBreakAreShutOutWhenTheAdShows) {
+    FallbackAdsRig rig;
+    rig.LoadFallback();
+    rig.manager->ShowInterstitialAd([] {});
+    rig.rt.RunFor(1.0);
+    rig.appOpen->canShowAOA = true;  // a re-enable coming due mid-break
+    rig.rt.RunFor(GoogleMobileAdsManager::kAdBreakSeconds);
+    ASSERT_NE(rig.ads.ShownSecondAd(), nullptr);
+    EXPECT_FALSE(rig.appOpen->canShowAOA);
+}
+
 }  // namespace

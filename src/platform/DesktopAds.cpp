@@ -18,11 +18,11 @@ constexpr int kOnScreenCode = -23;
 const char* CardFor(AdFormat format) {
     switch (format) {
         case AdFormat::Rewarded:
-            return AdCards::kRewarded;
+            return PlatformCards::kRewarded;
         case AdFormat::AppOpen:
-            return AdCards::kAppOpen;
+            return PlatformCards::kAppOpen;
         default:
-            return AdCards::kInterstitial;
+            return PlatformCards::kInterstitial;
     }
 }
 
@@ -107,7 +107,7 @@ void DesktopAds::ShowFullScreen(AdFormat format, const std::string& adUnitId) {
         return;
     }
     const bool rewarded = format == AdFormat::Rewarded;
-    const bool shown = cards_.ShowFullScreen(CardFor(format), AdCards::kTestAdTitle,
+    const bool shown = cards_.ShowFullScreen(CardFor(format), PlatformCards::kTestAdTitle,
                                              rewarded ? "Watch to the end for the reward" : "Interstitial",
                                              [this, format, adUnitId] { CloseFullScreen(format, adUnitId, false); });
     if (!shown) {
@@ -122,7 +122,7 @@ void DesktopAds::ShowFullScreen(AdFormat format, const std::string& adUnitId) {
     unit.state = UnitState::Showing;
     unit.rewardDeadline = Now() + kRewardedSeconds;
     if (rewarded) {
-        cards_.SetCountdown(AdCards::kRewarded, "5");
+        cards_.SetCountdown(PlatformCards::kRewarded, "5");
     }
     runtime_->PushBackground();
     Post([this, format, info] {
@@ -163,7 +163,7 @@ void DesktopAds::CreateBanner(const std::string& adUnitId, BannerPosition positi
     (void)position;  // the stand-in has the one position the game uses
     Unit& unit = units_[{AdFormat::Banner, adUnitId}];
     if (unit.onScreen) {
-        cards_.Hide(AdCards::kBanner);
+        cards_.Hide(PlatformCards::kBanner);
         unit.onScreen = false;
     }
     unit.state = UnitState::Loading;
@@ -190,7 +190,7 @@ void DesktopAds::CreateMrec(const std::string& adUnitId, MrecPosition position) 
     (void)position;
     Unit& unit = units_[{AdFormat::Mrec, adUnitId}];
     if (unit.onScreen) {
-        cards_.Hide(AdCards::kMrec);
+        cards_.Hide(PlatformCards::kMrec);
         unit.onScreen = false;
     }
     unit.state = UnitState::Loading;
@@ -210,7 +210,7 @@ void DesktopAds::UpdateStrip(AdFormat format, const std::string& adUnitId) {
     }
     unit.onScreen = show;
     if (!show) {
-        cards_.Hide(format == AdFormat::Banner ? AdCards::kBanner : AdCards::kMrec);
+        cards_.Hide(format == AdFormat::Banner ? PlatformCards::kBanner : PlatformCards::kMrec);
         return;
     }
     if (format == AdFormat::Banner) {
@@ -248,7 +248,7 @@ void DesktopAds::LoadInterstitialAd(const std::string& adUnitId, const AdRequest
 }
 
 void DesktopAds::ShowSecondAd(const std::shared_ptr<Ad>& ad) {
-    if (!ad->CanShow() || !cards_.ShowFullScreen(CardFor(ad->Format()), AdCards::kTestAdTitle,
+    if (!ad->CanShow() || !cards_.ShowFullScreen(CardFor(ad->Format()), PlatformCards::kTestAdTitle,
                                                  "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
                                                      const std::shared_ptr<Ad> shown = weak.lock();
                                                      if (!shown)
@@ -294,9 +294,9 @@ void DesktopAds::LoadConsentForm(ConsentCallback done) {
 }
 
 void DesktopAds::ShowConsentForm(ConsentCallback dismissed) {
-    const bool shown = cards_.ShowFullScreen(AdCards::kConsent, "Your privacy",
+    const bool shown = cards_.ShowFullScreen(PlatformCards::kConsent, "Your privacy",
                                              "We and our partners use data to show ads", [this, dismissed] {
-                                                 cards_.Hide(AdCards::kConsent);
+                                                 cards_.Hide(PlatformCards::kConsent);
                                                  runtime_->PopBackground();
                                                  consentStatus_ = ConsentStatus::Obtained;
                                                  Post([dismissed] {
@@ -349,7 +349,7 @@ void DesktopAds::Tick() {
             if (left <= 0.0) {
                 CloseFullScreen(format, adUnitId, true);
             } else {
-                cards_.SetCountdown(AdCards::kRewarded, std::to_string(static_cast<int>(std::ceil(left - 1e-9))));
+                cards_.SetCountdown(PlatformCards::kRewarded, std::to_string(static_cast<int>(std::ceil(left - 1e-9))));
             }
         }
     }

@@ -1,5 +1,5 @@
 // The desktop stand-in for both ad networks and the consent form: test ads drawn as cards over
-// the game (AdCards). Loads answer after the load latency on the wall clock, filled at the fill
+// the game (PlatformCards). Loads answer after the load latency on the wall clock, filled at the fill
 // rate; a full-screen card sends the game to the background while it is up and reports its
 // revenue when closed, just before "hidden"; the banner and rectangle report theirs when shown.
 // The rewarded card counts 5 seconds down, grants the reward at 0 and closes; closing it earlier
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "platform/AdCards.h"
 #include "platform/AdSettings.h"
 #include "platform/MediationAds.h"
+#include "platform/PlatformCards.h"
 #include "platform/SecondAdNetwork.h"
 
 namespace platform {
@@ -73,7 +73,7 @@ public:
     [[nodiscard]] const std::string& SdkKey() const { return sdkKey_; }
     // The cards up, banner and rectangle included, for automation scripts.
     [[nodiscard]] std::vector<std::string> ShownCards() const { return cards_.ShownCards(); }
-    [[nodiscard]] AdCards& Cards() { return cards_; }
+    [[nodiscard]] PlatformCards& Cards() { return cards_; }
 
 private:
     enum class UnitState { Empty, Loading, Ready, Showing };
@@ -106,7 +106,7 @@ private:
 
     engine::Runtime* runtime_;
     AdSettings settings_;
-    AdCards cards_;
+    PlatformCards cards_;
     std::mt19937 random_;
     std::string sdkKey_;
     std::function<void()> initializedCallback_;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/Runtime.h"
-#include "platform/AdCards.h"
+#include "platform/PlatformCards.h"
 #include "platform/ReviewService.h"
 
 namespace platform {
@@ -26,14 +26,14 @@ public:
     void RequestReviewFlow(RequestCallback done) override;
     void LaunchReviewFlow(const ReviewInfo& info, LaunchCallback done) override;
 
-    [[nodiscard]] AdCards& Cards() { return cards_; }
+    [[nodiscard]] PlatformCards& Cards() { return cards_; }
     [[nodiscard]] int Launches() const { return launches_; }
 
 private:
     void Post(std::function<void()> action);
 
     engine::Runtime* runtime_;
-    AdCards cards_;
+    PlatformCards cards_;
     std::set<std::uint64_t> issued_;  // flows given out and not launched yet
     std::uint64_t nextFlow_ = 1;
     int launches_ = 0;

@@ -11,13 +11,13 @@
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
 #include "engine/UiSystem.h"
-#include "platform/AdCardTaps.h"
+#include "platform/CardTaps.h"
 #include "platform/DesktopAds.h"
 
-using platform::AdCards;
 using platform::AdFormat;
 using platform::AdInfo;
 using platform::DesktopAds;
+using platform::PlatformCards;
 using platform::SecondAdNetwork;
 
 namespace {
@@ -60,7 +60,8 @@ struct Rig {
     void TapClose(const std::string& card) { testsupport::TapClose(rt, ads.Cards(), card); }
 
     [[nodiscard]] std::string Countdown() {
-        engine::SceneObject* text = testsupport::FindInCard(*ads.Cards().Find(AdCards::kRewarded), "tmpCountdown");
+        engine::SceneObject* text =
+            testsupport::FindInCard(*ads.Cards().Find(PlatformCards::kRewarded), "tmpCountdown");
         return text->GetComponent<engine::Text>()->text;
     }
 
@@ -123,12 +124,12 @@ TEST(DesktopAdsTest, AnInterstitialSendsTheGameAwayAndReportsRevenueThenHiddenWh
     EXPECT_TRUE(rig.heard.empty());
     rig.rt.RunFor(1.0);
     EXPECT_TRUE(rig.rt.InBackground());
-    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kInterstitial});
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kInterstitial});
     EXPECT_LE(rig.rt.time().frameCount, framesBefore + 1);  // no game frame while the card is up
     EXPECT_FALSE(rig.ads.IsInterstitialReady(kInter));
 
     // The close button works with the game in the background: the stand-in takes the input.
-    rig.TapClose(AdCards::kInterstitial);
+    rig.TapClose(PlatformCards::kInterstitial);
     EXPECT_TRUE(rig.ads.ShownCards().empty());
     rig.rt.RunFrames(1);
     EXPECT_FALSE(rig.rt.InBackground());
@@ -162,11 +163,11 @@ TEST(DesktopAdsTest, TheRewardedCardGrantsTheRewardOnlyWhenWatchedToTheEnd) {
         rig.rt.RunFor(2.0);
         EXPECT_EQ(rig.Countdown(), "3");
         if (c.closeAfter > 0.0) {
-            rig.TapClose(AdCards::kRewarded);
+            rig.TapClose(PlatformCards::kRewarded);
         } else {
             rig.rt.RunFor(3.0);
         }
-        EXPECT_FALSE(rig.ads.Cards().IsShown(AdCards::kRewarded));
+        EXPECT_FALSE(rig.ads.Cards().IsShown(PlatformCards::kRewarded));
         rig.rt.RunFor(10.0);  // nothing more comes later
         EXPECT_FALSE(rig.rt.InBackground());
         EXPECT_EQ(rig.heard, c.expected);
@@ -182,14 +183,14 @@ TEST(DesktopAdsTest, BannerAndRectangleAppearWhenLoadedAndShownAndReportRevenueW
     EXPECT_TRUE(rig.ads.ShownCards().empty());  // asked for, not loaded yet
 
     rig.rt.RunFor(0.3);
-    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kBanner});
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kBanner});
     rig.ads.ShowMrec(kMrec);
     rig.ads.HideBanner(kBanner);
     rig.rt.RunFrames(1);
-    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kMrec});
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kMrec});
     EXPECT_FALSE(rig.rt.InBackground());  // neither covers the game
 
-    const engine::Rect mrec = rig.rt.ui().ReferenceRectOf(*rig.ads.Cards().Find(AdCards::kMrec));
+    const engine::Rect mrec = rig.rt.ui().ReferenceRectOf(*rig.ads.Cards().Find(PlatformCards::kMrec));
     EXPECT_FLOAT_EQ(mrec.x, 0.0f);
     EXPECT_FLOAT_EQ(mrec.y, (1080.0f - 250.0f) / 2.0f);
     EXPECT_FLOAT_EQ(mrec.width, 300.0f);
@@ -198,8 +199,8 @@ TEST(DesktopAdsTest, BannerAndRectangleAppearWhenLoadedAndShownAndReportRevenueW
     rig.ads.HideMrec(kMrec);
     rig.ads.ShowBanner(kBanner);
     rig.rt.RunFrames(1);
-    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kBanner});
-    const engine::Rect banner = rig.rt.ui().ReferenceRectOf(*rig.ads.Cards().Find(AdCards::kBanner));
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kBanner});
+    const engine::Rect banner = rig.rt.ui().ReferenceRectOf(*rig.ads.Cards().Find(PlatformCards::kBanner));
     EXPECT_FLOAT_EQ(banner.width, 320.0f);
     EXPECT_FLOAT_EQ(banner.x + banner.width / 2.0f, 960.0f);
     EXPECT_FLOAT_EQ(banner.y + banner.height, 1080.0f);
@@ -236,8 +237,8 @@ TEST(DesktopAdsTest, TheSecondNetworksAppOpenAdOpensAndReportsPaidThenClosed) {
     ad->Show();
     rig.rt.RunFrames(2);
     EXPECT_TRUE(rig.rt.InBackground());
-    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kAppOpen});
-    rig.TapClose(AdCards::kAppOpen);
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kAppOpen});
+    rig.TapClose(PlatformCards::kAppOpen);
     rig.rt.RunFrames(1);
     EXPECT_FALSE(rig.rt.InBackground());
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "paid 1000 USD", "closed"}));
@@ -268,8 +269,8 @@ TEST(DesktopAdsTest, TheConsentCardIsRequiredOnlyWhenTheSettingSaysSo) {
             [&](std::optional<platform::AdError> error) { steps.push_back(error ? "dismiss failed" : "dismissed"); });
         rig.rt.RunFrames(2);
         EXPECT_TRUE(rig.rt.InBackground());
-        EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{AdCards::kConsent});
-        rig.TapClose(AdCards::kConsent);
+        EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kConsent});
+        rig.TapClose(PlatformCards::kConsent);
         rig.rt.RunFrames(1);
         EXPECT_EQ(steps, (std::vector<std::string>{"updated", "dismissed"}));
         EXPECT_EQ(rig.ads.GetConsentStatus(), SecondAdNetwork::ConsentStatus::Obtained);
@@ -284,7 +285,7 @@ TEST(DesktopAdsTest, ASecondFullScreenAdWhileOneIsUpFailsToDisplay) {
     rig.ads.ShowInterstitial(kInter);
     rig.ads.ShowInterstitial("other");
     rig.rt.RunFrames(2);
-    rig.TapClose(AdCards::kInterstitial);
+    rig.TapClose(PlatformCards::kInterstitial);
     rig.rt.RunFrames(1);
     EXPECT_EQ(rig.heard,
               (std::vector<std::string>{"displayed " + kInter, "display failed other",

@@ -8,7 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/UiSystem.h"
-#include "platform/AdCardTaps.h"
+#include "platform/CardTaps.h"
 #include "platform/DesktopCamera.h"
 #include "platform/DesktopReview.h"
 #include "platform/DesktopVibration.h"

@@ -15,7 +15,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteConfigTestRig.h"
-#include "platform/AdCardTaps.h"
+#include "platform/CardTaps.h"
 #include "platform/DesktopAds.h"
 #include "platform/DesktopAnalytics.h"
 #include "platform/DesktopAttribution.h"
@@ -83,9 +83,9 @@ TEST_F(AdsManagerDesktopTest, AnInterstitialLeavesItsEventsRevenueAndAttribution
     int runs = 0;
     manager->ShowAdUnit([&] { ++runs; }, "select_normal");
     rt.RunFor(1.6);
-    ASSERT_TRUE(ads.Cards().IsShown(platform::AdCards::kInterstitial));
+    ASSERT_TRUE(ads.Cards().IsShown(platform::PlatformCards::kInterstitial));
     EXPECT_TRUE(rt.InBackground());
-    testsupport::TapClose(rt, ads.Cards(), platform::AdCards::kInterstitial);
+    testsupport::TapClose(rt, ads.Cards(), platform::PlatformCards::kInterstitial);
     rt.RunFrames(2);
     EXPECT_EQ(runs, 1);
 

@@ -1,5 +1,5 @@
-// Building, showing and hiding the stand-in's cards.
-#include "platform/AdCards.h"
+// Building, showing and hiding the stand-ins' cards.
+#include "platform/PlatformCards.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,9 +47,9 @@ engine::RectLayout Centered(engine::Vector2 position, engine::Vector2 size) {
 
 }  // namespace
 
-AdCards::AdCards(engine::Runtime& runtime) : runtime_(&runtime) {}
+PlatformCards::PlatformCards(engine::Runtime& runtime) : runtime_(&runtime) {}
 
-AdCards::~AdCards() {
+PlatformCards::~PlatformCards() {
     for (Card& card : cards_) {
         if (engine::SceneObject* root = card.root.Get()) {
             root->SetActive(false);
@@ -58,7 +58,7 @@ AdCards::~AdCards() {
     }
 }
 
-engine::SceneObject& AdCards::MakeRoot(const std::string& name, const engine::RectLayout& layout, int order) {
+engine::SceneObject& PlatformCards::MakeRoot(const std::string& name, const engine::RectLayout& layout, int order) {
     engine::SceneObject& root = runtime_->scene().CreateObject(name);
     root.MarkSurvivesLoad();
     root.AddComponent<engine::RectTransform>(layout);
@@ -67,8 +67,8 @@ engine::SceneObject& AdCards::MakeRoot(const std::string& name, const engine::Re
     return root;
 }
 
-bool AdCards::ShowFullScreen(const std::string& name, const std::string& title, const std::string& caption,
-                             std::function<void()> onClose) {
+bool PlatformCards::ShowFullScreen(const std::string& name, const std::string& title, const std::string& caption,
+                                   std::function<void()> onClose) {
     DropDead();
     if (IsShown(name)) {
         return false;
@@ -97,7 +97,7 @@ bool AdCards::ShowFullScreen(const std::string& name, const std::string& title, 
     return true;
 }
 
-void AdCards::SetCountdown(const std::string& name, const std::string& text) {
+void PlatformCards::SetCountdown(const std::string& name, const std::string& text) {
     if (engine::SceneObject* root = Find(name)) {
         for (engine::Text* widget : root->GetComponentsInChildren<engine::Text>()) {
             if (widget->object().Name() == "tmpCountdown") {
@@ -107,7 +107,7 @@ void AdCards::SetCountdown(const std::string& name, const std::string& text) {
     }
 }
 
-void AdCards::ShowBanner() {
+void PlatformCards::ShowBanner() {
     DropDead();
     if (IsShown(kBanner)) {
         return;
@@ -126,7 +126,7 @@ void AdCards::ShowBanner() {
     cards_.push_back({kBanner, engine::Ref<engine::SceneObject>(root), false});
 }
 
-void AdCards::ShowMrec() {
+void PlatformCards::ShowMrec() {
     DropDead();
     if (IsShown(kMrec)) {
         return;
@@ -145,7 +145,7 @@ void AdCards::ShowMrec() {
     cards_.push_back({kMrec, engine::Ref<engine::SceneObject>(root), false});
 }
 
-void AdCards::Hide(const std::string& name) {
+void PlatformCards::Hide(const std::string& name) {
     for (Card& card : cards_) {
         if (card.name == name) {
             if (engine::SceneObject* root = card.root.Get()) {
@@ -158,19 +158,19 @@ void AdCards::Hide(const std::string& name) {
     std::erase_if(cards_, [&](const Card& card) { return card.name == name; });
 }
 
-void AdCards::DropDead() {
+void PlatformCards::DropDead() {
     std::erase_if(cards_, [](const Card& card) { return !card.root; });
 }
 
-bool AdCards::IsShown(const std::string& name) const {
+bool PlatformCards::IsShown(const std::string& name) const {
     return std::any_of(cards_.begin(), cards_.end(), [&](const Card& card) { return card.name == name && card.root; });
 }
 
-bool AdCards::AnyFullScreenShown() const {
+bool PlatformCards::AnyFullScreenShown() const {
     return std::any_of(cards_.begin(), cards_.end(), [](const Card& card) { return card.fullScreen && card.root; });
 }
 
-std::vector<std::string> AdCards::ShownCards() const {
+std::vector<std::string> PlatformCards::ShownCards() const {
     std::vector<std::string> names;
     for (const Card& card : cards_) {
         if (card.root) {
@@ -180,7 +180,7 @@ std::vector<std::string> AdCards::ShownCards() const {
     return names;
 }
 
-engine::SceneObject* AdCards::Find(const std::string& name) const {
+engine::SceneObject* PlatformCards::Find(const std::string& name) const {
     for (const Card& card : cards_) {
         if (card.name == name) {
             return card.root.Get();
@@ -189,7 +189,7 @@ engine::SceneObject* AdCards::Find(const std::string& name) const {
     return nullptr;
 }
 
-void AdCards::TakeInput() {
+void PlatformCards::TakeInput() {
     if (!runtime_->InBackground() || !AnyFullScreenShown()) {
         return;
     }

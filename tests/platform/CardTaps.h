@@ -1,4 +1,4 @@
-// Working the desktop ad cards as a player does: find a widget of a card, tap its close button.
+// Working the desktop stand-ins' cards as a player does: find a widget of a card, tap its close button.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/UiSystem.h"
-#include "platform/AdCards.h"
+#include "platform/PlatformCards.h"
 
 namespace testsupport {
 
@@ -27,7 +27,7 @@ inline engine::SceneObject* FindInCard(engine::SceneObject& object, const std::s
 }
 
 // Presses and releases the card's close button through the input queue, a step each.
-inline void TapClose(engine::Runtime& rt, const platform::AdCards& cards, const std::string& card) {
+inline void TapClose(engine::Runtime& rt, const platform::PlatformCards& cards, const std::string& card) {
     engine::SceneObject* root = cards.Find(card);
     engine::SceneObject* close = root != nullptr ? FindInCard(*root, "btnClose") : nullptr;
     ASSERT_NE(close, nullptr) << card;

@@ -1,7 +1,7 @@
-// The desktop ad stand-in's cards: test ads drawn by the engine UI on the platform layer, over
-// every screen and popup. Full-screen cards (interstitial, app-open, rewarded, consent) cover
-// the window and carry a `btnClose` button; the banner and the rectangle have none, the game
-// shows and hides them. Cards survive scene loads.
+// The desktop stand-ins' cards: test ads and the rating card, drawn by the engine UI on the
+// platform layer over every screen and popup. Full-screen cards (interstitial, app-open,
+// rewarded, consent, review) cover the window and carry a `btnClose` button; the banner and the
+// rectangle have none, the game shows and hides them. Cards survive scene loads.
 //
 // While a full-screen card is up the game is in the background and runs no frames, so neither
 // input nor the UI's pointer events advance; `TakeInput` does that work for the cards, from a
@@ -19,7 +19,7 @@
 
 namespace platform {
 
-class AdCards {
+class PlatformCards {
 public:
     static constexpr const char* kInterstitial = "TestInterstitial";
     static constexpr const char* kAppOpen = "TestAppOpen";
@@ -28,10 +28,10 @@ public:
     static constexpr const char* kBanner = "TestBanner";
     static constexpr const char* kMrec = "TestMrec";
 
-    explicit AdCards(engine::Runtime& runtime);
-    ~AdCards();
-    AdCards(const AdCards&) = delete;
-    AdCards& operator=(const AdCards&) = delete;
+    explicit PlatformCards(engine::Runtime& runtime);
+    ~PlatformCards();
+    PlatformCards(const PlatformCards&) = delete;
+    PlatformCards& operator=(const PlatformCards&) = delete;
 
     // The title of the test ads' cards.
     static constexpr const char* kTestAdTitle = "Test ad";

@@ -1,4 +1,4 @@
-// Working the desktop stand-ins' cards as a player does: find a widget of a card, tap its close button.
+// Working the desktop stand-ins' cards as a player does: find a widget, tap the close button.
 #pragma once
 
 #include <gtest/gtest.h>

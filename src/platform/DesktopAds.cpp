@@ -248,21 +248,21 @@ void DesktopAds::LoadInterstitialAd(const std::string& adUnitId, const AdRequest
 }
 
 void DesktopAds::ShowSecondAd(const std::shared_ptr<Ad>& ad) {
+    auto onClose = [this, weak = std::weak_ptr<Ad>(ad)] {
+        const std::shared_ptr<Ad> shown = weak.lock();
+        if (!shown)
+            return;
+        cards_.Hide(CardFor(shown->Format()));
+        runtime_->PopBackground();
+        const auto micros = static_cast<std::int64_t>(std::llround(settings_.revenuePerImpression * 1e6));
+        Post([shown, micros] {
+            shown->FirePaid({micros, "USD"});
+            shown->FireClosed();
+        });
+        std::erase(liveSecondAds_, shown);
+    };
     if (!ad->CanShow() || !cards_.ShowFullScreen(CardFor(ad->Format()), PlatformCards::kTestAdTitle,
-                                                 "Test ad of the second network", [this, weak = std::weak_ptr<Ad>(ad)] {
-                                                     const std::shared_ptr<Ad> shown = weak.lock();
-                                                     if (!shown)
-                                                         return;
-                                                     cards_.Hide(CardFor(shown->Format()));
-                                                     runtime_->PopBackground();
-                                                     const auto micros = static_cast<std::int64_t>(
-                                                         std::llround(settings_.revenuePerImpression * 1e6));
-                                                     Post([shown, micros] {
-                                                         shown->FirePaid({micros, "USD"});
-                                                         shown->FireClosed();
-                                                     });
-                                                     std::erase(liveSecondAds_, shown);
-                                                 })) {
+                                                 "Test ad of the second network", std::move(onClose))) {
         Post([ad] { ad->FireFailedToShow({kOnScreenCode, "The ad cannot be shown"}); });
         return;
     }
@@ -294,16 +294,17 @@ void DesktopAds::LoadConsentForm(ConsentCallback done) {
 }
 
 void DesktopAds::ShowConsentForm(ConsentCallback dismissed) {
+    auto onClose = [this, dismissed] {
+        cards_.Hide(PlatformCards::kConsent);
+        runtime_->PopBackground();
+        consentStatus_ = ConsentStatus::Obtained;
+        Post([dismissed] {
+            if (dismissed)
+                dismissed(std::nullopt);
+        });
+    };
     const bool shown = cards_.ShowFullScreen(PlatformCards::kConsent, "Your privacy",
-                                             "We and our partners use data to show ads", [this, dismissed] {
-                                                 cards_.Hide(PlatformCards::kConsent);
-                                                 runtime_->PopBackground();
-                                                 consentStatus_ = ConsentStatus::Obtained;
-                                                 Post([dismissed] {
-                                                     if (dismissed)
-                                                         dismissed(std::nullopt);
-                                                 });
-                                             });
+                                             "We and our partners use data to show ads", std::move(onClose));
     if (!shown) {
         Post([dismissed] {
             if (dismissed)

@@ -9,13 +9,15 @@
 // the menu.
 #pragma once
 
+#include "game/core/LoadingControl.h"
+
 namespace engine {
 class Scene;
 }
 struct GameContent;
 
 inline constexpr const char* kLoadingScene = "Loading";
-inline constexpr const char* kHomeScene = "Home";
+inline constexpr const char* kHomeScene = LoadingControl::kHomeScene;  // the scene it loads
 
 void BuildLoadingScene(engine::Scene& scene, GameContent& content);
 

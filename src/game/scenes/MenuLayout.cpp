@@ -82,8 +82,9 @@ engine::Button& AddLockedMasterButton(engine::Scene& scene, Transform* root) {
 ScreenMenu& BuildScreenMenu(engine::Scene& scene) {
     engine::SceneObject& panel = UiBuild::AddPanel(scene, "ScreenMenu", engine::UiLayer::Screens);
     ScreenMenu& menu = panel.AddComponent<ScreenMenu>();
-    menu.cvGroup = panel.GetComponent<engine::CanvasGroup>();
-    UiBuild::Hide(*panel.GetComponent<engine::CanvasGroup>());
+    engine::CanvasGroup& group = *panel.GetComponent<engine::CanvasGroup>();
+    menu.cvGroup = group;
+    UiBuild::Hide(group);
     Transform* root = &panel.transform();
 
     UiBuild::AddImage(UiBuild::Widget(scene, "imgBackground", root, engine::RectLayout::Stretch()), UiBuild::kCharcoal);

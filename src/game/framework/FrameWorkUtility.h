@@ -3,9 +3,9 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -22,10 +22,13 @@ public:
     // seconds, and lets it take touches exactly when active.
     static void SetActive(engine::CanvasGroup& group, bool isActive, float fadeTime);
 
-    // One element, uniformly; the sequence must not be empty.
+    // One element, uniformly, as a copy; none from an empty sequence (an offer with every gun
+    // already open has nothing to pick, and must not read past the list).
     template <typename T>
-    [[nodiscard]] static const T& PickRandom(const std::vector<T>& source) {
-        assert(!source.empty() && "PickRandom needs at least one element");
+    [[nodiscard]] static std::optional<T> PickRandom(const std::vector<T>& source) {
+        if (source.empty()) {
+            return std::nullopt;
+        }
         std::uniform_int_distribution<std::size_t> index(0, source.size() - 1);
         return source[index(Random())];
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -52,15 +53,31 @@ TEST(FrameWorkUtilityTest, PickRandomIsUniformAndStaysInside) {
     std::array<int, 6> counts{};
     constexpr int kPicks = 6000;
     for (int i = 0; i < kPicks; ++i) {
-        const int& pick = FrameWorkUtility::PickRandom(source);
-        ASSERT_GE(&pick, source.data());
-        ASSERT_LT(&pick, source.data() + source.size());
-        ++counts[static_cast<std::size_t>(pick - 10)];
+        const std::optional<int> pick = FrameWorkUtility::PickRandom(source);
+        ASSERT_TRUE(pick.has_value());
+        ASSERT_GE(*pick, 10);
+        ASSERT_LE(*pick, 15);
+        ++counts[static_cast<std::size_t>(*pick - 10)];
     }
     for (const int count : counts) {
         EXPECT_NEAR(count, kPicks / 6, 150);
     }
     EXPECT_EQ(FrameWorkUtility::PickRandom(std::vector<int>{42}), 42);
+}
+
+TEST(FrameWorkUtilityTest, PickRandomFromNothingIsNone) {
+    // The unlock offer picks among the guns still locked; with all of them open the list is empty.
+    const std::vector<const char*> none;
+    EXPECT_EQ(FrameWorkUtility::PickRandom(none), std::nullopt);
+    EXPECT_TRUE(FrameWorkUtility::PickRandom(none, 3).empty());
+
+    // Asking for nothing leaves the stream where it was: a seeded run replays the same later picks.
+    const std::vector<int> source{1, 2, 3, 4, 5, 6, 7, 8};
+    FrameWorkUtility::SeedRandom(11);
+    const std::optional<int> first = FrameWorkUtility::PickRandom(source);
+    FrameWorkUtility::SeedRandom(11);
+    (void)FrameWorkUtility::PickRandom(std::vector<int>{});
+    EXPECT_EQ(FrameWorkUtility::PickRandom(source), first);
 }
 
 TEST(FrameWorkUtilityTest, PickRandomCountTakesDistinctElements) {

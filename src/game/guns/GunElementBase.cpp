@@ -46,9 +46,13 @@ void GunElementBase::TrackOnce(std::string_view flagKey, std::string_view eventN
     if (step < kFirstTrackedStep || step > kLastTrackedStep || prefs->GetInt(flagKey, 0) != 0) {
         return;
     }
+    // Without the manager (not started yet, or gone) the checkpoint is left for a later touch:
+    // the marker only records a report that was made.
+    AnalyticsManager* analytics = AnalyticsManager::instance;
+    if (analytics == nullptr) {
+        return;
+    }
     prefs->SetInt(flagKey, 1);
     prefs->Save();
-    if (AnalyticsManager* analytics = AnalyticsManager::instance) {
-        analytics->LogEventCheckPoint(std::string(eventName), step + 1);
-    }
+    analytics->LogEventCheckPoint(std::string(eventName), step + 1);
 }

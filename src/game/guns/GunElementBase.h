@@ -43,7 +43,7 @@ public:
     engine::Ref<GunBase> gunController;  // the controller of the gun that owns this part
 
 private:
-    // While the funnel is at steps 5 to 8 and the marker is unset: set it, save, and report the
-    // checkpoint with the next step.
+    // While the funnel is at steps 5 to 8, the marker is unset and the analytics manager is
+    // there: set the marker, save, and report the checkpoint with the next step.
     static void TrackOnce(std::string_view flagKey, std::string_view eventName);
 };

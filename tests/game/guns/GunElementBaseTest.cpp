@@ -95,6 +95,34 @@ TEST_F(GunElementBaseTest, EachKindIsReportedOnceThoughTheStepStaysInRange) {
     EXPECT_EQ(manager.CurrentStep(), 9);
 }
 
+TEST_F(GunElementBaseTest, ATouchWithoutTheAnalyticsManagerLeavesTheCheckpointForLater) {
+    const struct {
+        Hook hook;
+        const char* flag;
+        const char* event;
+    } hooks[] = {{Hook::Magazine, "p_magazine", "step5_ac_pull_magazine"},
+                 {Hook::Lock, "p_lock", "step6_ac_pull_lock"},
+                 {Hook::ReloadPart, "p_reloadpart", "step7_ac_pull_reload_part"},
+                 {Hook::Shoot, "p_shoot", "step8_ac_shoot"}};
+    manager.object().Destroy();
+    rig.rt.RunFrames(1);
+    ASSERT_EQ(AnalyticsManager::instance, nullptr);
+    rig.store.SetInt("step", 6);
+    for (const auto& h : hooks) {
+        Track(h.hook);
+        EXPECT_FALSE(rig.store.HasKey(h.flag)) << h.flag << ": nothing was reported, so nothing is marked";
+    }
+    EXPECT_TRUE(rig.analytics.EventNames().empty());
+    EXPECT_EQ(rig.store.GetInt("step", 0), 6);
+
+    // Once the manager is up, the same touch reports the checkpoint.
+    rig.rt.scene().CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+    Track(Hook::Lock);
+    EXPECT_EQ(rig.analytics.EventNames(), std::vector<std::string>{"step6_ac_pull_lock"});
+    EXPECT_EQ(rig.store.GetInt("p_lock", 0), 1);
+    EXPECT_EQ(rig.store.GetInt("step", 0), 7);
+}
+
 TEST_F(GunElementBaseTest, BasePartLetsTheGunFire) { EXPECT_TRUE(part.CheckElement()); }
 
 }  // namespace

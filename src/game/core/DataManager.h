@@ -75,30 +75,28 @@ public:
     // (see KeepUnreadable) and also gives none, so the section is made fresh.
     template <typename T>
     [[nodiscard]] static std::optional<T> LoadData(std::string_view key) {
-        engine::PreferenceStore* prefs = Store();
+        const engine::PreferenceStore* prefs = Store();
         if (prefs == nullptr || !prefs->HasKey(key)) {
             return std::nullopt;
         }
-        const std::string stored = prefs->GetString(key);
-        if (stored.empty()) {
-            KeepUnreadable(key, "it is empty or not text");
+        std::string problem;
+        std::optional<T> record = Decode<T>(prefs->GetString(key), problem);
+        if (!record) {
+            KeepUnreadable(key, problem);
+        }
+        return record;
+    }
+
+    // The record stored under key, read and nothing else: none when absent or unreadable, and an
+    // unreadable value stays where it is for the start-up load to deal with.
+    template <typename T>
+    [[nodiscard]] static std::optional<T> PeekData(std::string_view key) {
+        const engine::PreferenceStore* prefs = Store();
+        if (prefs == nullptr || !prefs->HasKey(key)) {
             return std::nullopt;
         }
-        const std::optional<std::string> bytes = engine::Base64Decode(stored);
-        if (!bytes) {
-            KeepUnreadable(key, "it is not Base64");
-            return std::nullopt;
-        }
-        if (!engine::IsValidUtf8(*bytes)) {
-            KeepUnreadable(key, "it is not UTF-8 text");
-            return std::nullopt;
-        }
-        engine::RecordResult<T> record = engine::ReadRecord<T>(*bytes);
-        if (!record.Ok()) {
-            KeepUnreadable(key, record.error);
-            return std::nullopt;
-        }
-        return std::move(record.value);
+        std::string problem;
+        return Decode<T>(prefs->GetString(key), problem);
     }
 
     [[nodiscard]] static bool HasData(std::string_view key);
@@ -120,6 +118,29 @@ public:
 
 private:
     [[nodiscard]] static engine::PreferenceStore* Store();
+    // The record in a stored value; none, with what is wrong in `problem`, when it is not one.
+    template <typename T>
+    [[nodiscard]] static std::optional<T> Decode(const std::string& stored, std::string& problem) {
+        if (stored.empty()) {
+            problem = "it is empty or not text";
+            return std::nullopt;
+        }
+        const std::optional<std::string> bytes = engine::Base64Decode(stored);
+        if (!bytes) {
+            problem = "it is not Base64";
+            return std::nullopt;
+        }
+        if (!engine::IsValidUtf8(*bytes)) {
+            problem = "it is not UTF-8 text";
+            return std::nullopt;
+        }
+        engine::RecordResult<T> record = engine::ReadRecord<T>(*bytes);
+        if (!record.Ok()) {
+            problem = record.error;
+            return std::nullopt;
+        }
+        return std::move(record.value);
+    }
     // Copies the unreadable value of key to a free "<key>.corrupt..." key, deletes key so the
     // section reads as absent, and logs an error that names the section.
     static void KeepUnreadable(std::string_view key, std::string_view problem);

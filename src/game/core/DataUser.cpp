@@ -25,6 +25,8 @@ std::string FormatGeneral(const std::tm& time) {
 
 }  // namespace
 
+std::optional<DataSaveUser> DataUser::Stored() { return DataManager::PeekData<DataSaveUser>(kKey); }
+
 void DataUser::LoadData() { dataSave = DataManager::LoadData<DataSaveUser>(kKey).value_or(DataSaveUser{}); }
 
 void DataUser::SaveData() { DataManager::SaveData(kKey, dataSave); }

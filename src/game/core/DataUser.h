@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "game/core/DataSaveUser.h"
 #include "game/core/GameData.h"
@@ -15,6 +16,10 @@ public:
 
     [[nodiscard]] DataSaveUser& DataSave() { return dataSave; }
     void SetDataSave(DataSaveUser save) { dataSave = std::move(save); }
+
+    // The profile as last stored, read without loading the section or changing the store; none
+    // before the first start has stored one, or when it cannot be read.
+    [[nodiscard]] static std::optional<DataSaveUser> Stored();
 
     void LoadData() override;
     void SaveData() override;

@@ -49,6 +49,10 @@ public:
         return instance;
     }
 
+    // What is registered, or none; never finds or makes one. For code that may run before the
+    // manager's scene exists (the loading scene) and must not conjure up an empty stand-in.
+    [[nodiscard]] static T* Registered() { return m_Instance.Get(); }
+
     // The class's name as logs spell it.
     static std::string ClassName() {
         int status = 0;

@@ -2,6 +2,7 @@
 #include "game/framework/AudioManager.h"
 
 #include <exception>
+#include <optional>
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -13,9 +14,17 @@
 void AudioManager::Initiate() { object().MarkSurvivesLoad(); }
 
 bool AudioManager::ProfileSoundOn() {
-    DataManager* dataManager = DataManager::Instance();
-    const DataUser* user = dataManager != nullptr ? dataManager->GetData<DataUser>() : nullptr;
-    return user != nullptr && user->HasSound();
+    // Only the registered manager: asking for the instance in the loading scene would make an
+    // empty temporary one, and with it a silent game, before Home exists.
+    if (const DataManager* dataManager = DataManager::Registered()) {
+        if (const DataUser* user = dataManager->GetData<DataUser>()) {
+            return user->HasSound();
+        }
+    }
+    // Before Home (or after it is gone) the profile as stored says. A first start has none yet,
+    // and the profile it is about to make has the sound on.
+    const std::optional<DataSaveUser> stored = DataUser::Stored();
+    return stored.has_value() ? stored->isSoundOn : DataSaveUser{}.isSoundOn;
 }
 
 void AudioManager::OnInit() {

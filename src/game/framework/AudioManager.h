@@ -64,6 +64,6 @@ protected:
     void Initiate() override;
 
 private:
-    // The profile's sound setting; off while no profile can be reached (the game shutting down).
+    // The profile's sound setting: the live profile once Home has one, otherwise the stored one.
     [[nodiscard]] static bool ProfileSoundOn();
 };

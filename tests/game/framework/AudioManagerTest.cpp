@@ -145,6 +145,63 @@ TEST_F(AudioManagerTest, TheManagersOwnFlagSilencesTheWarning) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// The loading scene: the audio manager is up, Home and its data manager are not.
+struct AudioManagerLoadingSceneTest : ::testing::Test {
+    testsupport::TempDir dir;
+    engine::FileWriter writer;
+    std::optional<engine::PreferenceStore> store = engine::PreferenceStore::Open(dir.path(), writer).store;
+    engine::Runtime rt;
+    engine::AudioClip click = Silence("click", 0.1);
+    AudioAsset asset;
+    AudioManager* manager = nullptr;
+
+    AudioManagerLoadingSceneTest() {
+        rt.SetPrefs(&*store);
+        asset.audioDataSet = {{AudioType::CLICK, click}};
+        manager = &rt.scene().CreateObject("AudioManager").AddComponent<AudioManager>();
+        manager->audioAsset = &asset;
+        rt.RunFrames(1);
+    }
+
+    [[nodiscard]] bool ClickPlays() {
+        manager->soundSource.Reset();
+        manager->PlaySound(AudioType::CLICK);
+        return manager->soundSource != nullptr;
+    }
+};
+
+TEST_F(AudioManagerLoadingSceneTest, TheStoredProfileDecidesAndNoDataManagerIsMade) {
+    struct Case {
+        const char* what;
+        std::optional<bool> storedSound;  // a stored profile with this setting; none: nothing stored
+        const char* rawValue;             // stored as it is instead, when set
+        bool plays;
+    };
+    const Case cases[] = {
+        {"first start: the profile to come has the sound on", std::nullopt, nullptr, true},
+        {"sound switched off in an earlier run", false, nullptr, false},
+        {"sound left on", true, nullptr, true},
+        {"an unreadable profile will be made fresh, sound on", std::nullopt, "not a profile", true},
+    };
+    for (const Case& c : cases) {
+        store->DeleteAll();
+        if (c.storedSound.has_value()) {
+            DataSaveUser saved;
+            saved.isSoundOn = *c.storedSound;
+            DataManager::SaveData("DataUser", saved);
+        } else if (c.rawValue != nullptr) {
+            store->SetString("DataUser", c.rawValue);
+        }
+        EXPECT_EQ(ClickPlays(), c.plays) << c.what;
+        if (c.rawValue != nullptr) {
+            EXPECT_EQ(store->GetString("DataUser"), c.rawValue) << "reading is not the start-up load's repair";
+            EXPECT_FALSE(store->HasKey("DataUser.corrupt"));
+        }
+    }
+    EXPECT_EQ(DataManager::Registered(), nullptr);
+    EXPECT_EQ(rt.scene().Find("Temp Instance of DataManager"), nullptr);
+}
+
 TEST(AudioAssetTest, FirstRecordOfATypeWins) {
     const engine::AudioClip first = Silence("first", 0.1);
     const engine::AudioClip second = Silence("second", 0.1);

@@ -56,42 +56,99 @@ TEST_F(CatalogueTest, TheShippedCatalogueLoads) {
             EXPECT_TRUE(clip->IsValid()) << gun.gunInfo.gunName;
         }
     }
-    // The decorated editions start locked; every base model is open.
-    std::vector<GunType> locked;
-    for (const GunData* gun : guns.GetListDataLock()) {
-        locked.push_back(gun->gunType);
-    }
-    EXPECT_EQ(locked, (std::vector<GunType>{GunType::DEABSTRACT, GunType::M4A1PALADIN, GunType::AK47LAVA,
-                                            GunType::SCARLEGYPT, GunType::XM8COMICS, GunType::BARRETTM99JUSTICE,
-                                            GunType::AWMHALLOWEEN, GunType::M2DIABLO, GunType::VECTORZODIAC}));
-    const GunData& de = *guns.GetData(GunType::DE);
-    EXPECT_EQ(de.gunInfo.gunName, "DE .50");
-    EXPECT_EQ(de.gunConfig.maxBullet, 7);
-    EXPECT_FLOAT_EQ(guns.GetData(GunType::VECTOR)->gunConfig.fireRate, 0.05f);
     EXPECT_EQ(guns.GetData(GunType::AWM)->gunSound.dragPress.Name(), "bolt_pull");
 
     ShootingRangeAsset& range = catalogue.ShootingRange();
-    std::vector<GunType> order;
     for (const ShootingRangeContent& content : range.dataList) {
-        order.push_back(content.gunType);
-        ASSERT_EQ(content.gunChallenge.listChanllenges.size(), 10U);
-        EXPECT_TRUE(content.clipGunShoot.IsValid());
-        const auto& levels = content.gunChallenge.listChanllenges;
-        EXPECT_TRUE(levels[0].isUnlocked);
-        EXPECT_EQ(levels[0].maxTime, 0) << "the first level has no countdown";
-        for (std::size_t i = 1; i < levels.size(); ++i) {
-            EXPECT_FALSE(levels[i].isUnlocked);
-            EXPECT_GT(levels[i].distance, levels[i - 1].distance);
-        }
-        EXPECT_EQ(levels[9].distance, 150);
-        EXPECT_EQ(levels[9].point, 60);
-        EXPECT_EQ(levels[9].maxBullet, 10);
+        EXPECT_TRUE(content.clipGunShoot.IsValid()) << GunTypeName(content.gunType);
     }
-    EXPECT_EQ(order, (std::vector<GunType>{GunType::M9, GunType::DE, GunType::ANACONDA, GunType::UZI, GunType::MP5,
-                                           GunType::UMP9, GunType::VECTOR, GunType::M4A1, GunType::AK47, GunType::SCARL,
-                                           GunType::AWM, GunType::BARRETTM99}));
     const std::vector<GameAsset*> assets = catalogue.AssetsList();
     EXPECT_EQ(assets, (std::vector<GameAsset*>{&guns, &range}));
+}
+
+// The authored gun list, in the order of the list on screen. The decorated editions start locked
+// and share their base model's magazine and rate of fire.
+struct GunRow {
+    GunType type;
+    const char* name;
+    bool isUnlocked;
+    int maxBullet;
+    float fireRate;  // seconds between automatic shots
+};
+constexpr GunRow kGuns[] = {
+    {GunType::M9, "M9", true, 15, 0.2f},
+    {GunType::DE, "DE .50", true, 7, 0.2f},
+    {GunType::DEABSTRACT, "DE Abstract", false, 7, 0.2f},
+    {GunType::ANACONDA, "Anaconda", true, 6, 0.2f},
+    {GunType::UZI, "UZI", true, 32, 0.06f},
+    {GunType::MP5, "MP5", true, 30, 0.075f},
+    {GunType::UMP9, "UMP9", true, 25, 0.09f},
+    {GunType::VECTOR, "Vector", true, 33, 0.05f},
+    {GunType::M4A1, "M4A1", true, 30, 0.08f},
+    {GunType::M4A1PALADIN, "M4A1 Paladin", false, 30, 0.08f},
+    {GunType::AK47, "AK-47", true, 30, 0.1f},
+    {GunType::AK47LAVA, "AK-47 Lava", false, 30, 0.1f},
+    {GunType::SCARL, "SCAR-L", true, 30, 0.095f},
+    {GunType::SCARLEGYPT, "SCAR-L Egypt", false, 30, 0.095f},
+    {GunType::XM8, "XM8", true, 30, 0.085f},
+    {GunType::XM8COMICS, "XM8 Comics", false, 30, 0.085f},
+    {GunType::BARRETTM99, "M99", true, 10, 1.0f},
+    {GunType::BARRETTM99JUSTICE, "M99 Justice", false, 10, 1.0f},
+    {GunType::AWM, "AWM", true, 5, 1.2f},
+    {GunType::AWMHALLOWEEN, "AWM Halloween", false, 5, 1.2f},
+    {GunType::M2MACHINE, "M2", true, 100, 0.12f},
+    {GunType::M2DIABLO, "M2 Diablo", false, 100, 0.12f},
+    {GunType::VECTORZODIAC, "Vector Zodiac", false, 33, 0.05f},
+};
+
+// The range guns in carousel order, and the ten levels each of them has.
+constexpr GunType kRangeGuns[] = {GunType::M9,   GunType::DE,    GunType::ANACONDA, GunType::UZI,
+                                  GunType::MP5,  GunType::UMP9,  GunType::VECTOR,   GunType::M4A1,
+                                  GunType::AK47, GunType::SCARL, GunType::AWM,      GunType::BARRETTM99};
+constexpr ChallengeContent kLevels[] = {
+    // isUnlocked, distance (m), point, maxBullet, maxTime (s, 0: no countdown)
+    {true, 10, 30, 5, 0},    {false, 25, 35, 5, 30},   {false, 50, 40, 6, 30},  {false, 75, 40, 6, 25},
+    {false, 100, 45, 7, 25}, {false, 110, 45, 7, 20},  {false, 120, 50, 8, 20}, {false, 130, 50, 8, 20},
+    {false, 140, 55, 9, 15}, {false, 150, 60, 10, 15},
+};
+
+TEST_F(CatalogueTest, TheShippedCatalogueHoldsEveryGunAndLevelAsAuthored) {
+    const Catalogue::LoadResult result = Catalogue::Load(ContentFolder(), *clips);
+    ASSERT_TRUE(result.Ok()) << result.error;
+
+    GunAsset& guns = result.catalogue->Guns();
+    ASSERT_EQ(guns.GetCount(), static_cast<int>(std::size(kGuns)));
+    for (std::size_t i = 0; i < std::size(kGuns); ++i) {
+        const GunRow& want = kGuns[i];
+        const GunData& gun = *guns.GetItem(static_cast<int>(i));
+        const std::string where = "gun " + std::to_string(i) + " (" + std::string(GunTypeName(want.type)) + ")";
+        EXPECT_EQ(gun.gunType, want.type) << where;
+        EXPECT_EQ(gun.gunInfo.gunName, want.name) << where;
+        EXPECT_EQ(gun.isUnlocked, want.isUnlocked) << where;
+        EXPECT_EQ(gun.gunConfig.maxBullet, want.maxBullet) << where;
+        EXPECT_FLOAT_EQ(gun.gunConfig.fireRate, want.fireRate) << where;
+    }
+
+    ShootingRangeAsset& range = result.catalogue->ShootingRange();
+    ASSERT_EQ(range.GetCount(), static_cast<int>(std::size(kRangeGuns)));
+    for (std::size_t i = 0; i < std::size(kRangeGuns); ++i) {
+        const ShootingRangeContent& content = range.dataList[i];
+        const std::string gun(GunTypeName(kRangeGuns[i]));
+        EXPECT_EQ(content.gunType, kRangeGuns[i]) << "range gun " << i << " should be " << gun;
+        const std::vector<ChallengeContent>& levels = content.gunChallenge.listChanllenges;
+        ASSERT_EQ(levels.size(), std::size(kLevels)) << gun;
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            const ChallengeContent& have = levels[level];
+            const ChallengeContent& want = kLevels[level];
+            const std::string where = gun + " level " + std::to_string(level + 1);
+            EXPECT_EQ(have.isUnlocked, want.isUnlocked) << where;
+            EXPECT_EQ(have.distance, want.distance) << where;
+            EXPECT_EQ(have.point, want.point) << where;
+            EXPECT_EQ(have.maxBullet, want.maxBullet) << where;
+            EXPECT_EQ(have.maxTime, want.maxTime) << where;
+            EXPECT_LE(have.point, 10 * have.maxBullet) << where << " can be passed: a hit scores at most 10";
+        }
+    }
 }
 
 struct Fault {

@@ -38,11 +38,12 @@ void PoolElement::DespawnSelf() {
 void PoolElement::DespawnSelf(float delay) {
     if (delay > 0.0f) {
         // Real time, so a paused time scale does not keep effects on screen. The call is tied to
-        // this component's life: it is dropped if the object is destroyed first.
+        // this component's life (dropped if the object is destroyed first) and to this time out
+        // of the pool (dropped once the object was given back meanwhile).
         engine::Runtime::Current().tweens().DelayedCall(
             delay,
-            [this, spawn = spawnCount_] {
-                if (spawn == spawnCount_) {
+            [this, timeOut = timesReturned_] {
+                if (timeOut == timesReturned_) {
                     DespawnSelf();
                 }
             },

@@ -25,18 +25,19 @@ public:
 
     // Back to the pool facade when a pool owns the object, otherwise the object is destroyed.
     void DespawnSelf();
-    // The same after `delay` seconds of real time (not slowed by the time scale, never
-    // cancelled); at once when `delay` is 0 or less.
+    // The same after `delay` seconds of real time (not slowed by the time scale); at once when
+    // `delay` is 0 or less. The call is dropped only if the object is destroyed or given back
+    // through the facade first: a casing returned early and reused by the next shot must not
+    // vanish mid-flight, while one merely hidden with its parent still goes home.
     void DespawnSelf(float delay);
 
     engine::Ref<engine::ObjectPool> pool;  // the pool that spawned the object; empty otherwise
 
-    // Ends the object's current time out of the pool; subclasses that override it call it.
-    void OnDisable() override { ++spawnCount_; }
-
 private:
-    // Counts the times this object went inactive, which every return to a pool does. A delayed
-    // despawn asked for while the object was out must not return it once it is out again: a
-    // casing reused by the next shot would vanish mid-flight.
-    std::uint32_t spawnCount_ = 0;
+    friend class PoolManager;
+
+    // Ends the object's current time out: the facade calls it on every despawn.
+    void EndTimeOut() { ++timesReturned_; }
+
+    std::uint32_t timesReturned_ = 0;  // despawns through the facade so far
 };

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "engine/Scene.h"
 #include "game/framework/PoolAsset.h"
 
 void PoolManager::Initiate() { object().MarkSurvivesLoad(); }
@@ -65,8 +66,13 @@ void PoolManager::DespawnObject(engine::Transform* clone) {
     if (clone == nullptr) {
         return;
     }
+    auto* element = clone->object().GetComponent<PoolElement>();
+    if (element != nullptr) {
+        // Whatever comes next, a delayed despawn asked for before this one is spent.
+        element->EndTimeOut();
+    }
     if (engine::ObjectPool* ordinary = poolDestroy.Get(); ordinary != nullptr && ordinary->IsSpawned(*clone)) {
-        if (auto* element = clone->object().GetComponent<PoolElement>()) {
+        if (element != nullptr) {
             element->OnDespawned();
         }
         // The pool parks the object under its own transform.
@@ -77,9 +83,17 @@ void PoolManager::DespawnObject(engine::Transform* clone) {
 }
 
 void PoolManager::DeSpawnAll() {
-    if (engine::ObjectPool* ordinary = poolDestroy.Get()) {
-        ordinary->DespawnAll();
+    engine::ObjectPool* ordinary = poolDestroy.Get();
+    if (ordinary == nullptr) {
+        return;
     }
+    // The pool does not name what it has handed out; its elements, hidden ones included, do.
+    for (PoolElement* element : object().scene().FindComponents<PoolElement>(true)) {
+        if (element->GetPool() == ordinary && !element->object().IsPooledIdle()) {
+            element->EndTimeOut();
+        }
+    }
+    ordinary->DespawnAll();
 }
 
 engine::Transform* PoolManager::AssignPool(engine::Transform* clone, engine::ObjectPool* owner) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Prefab.h"
 #include "engine/Runtime.h"
 #include "game/framework/AutoDespawn.h"
@@ -82,6 +84,76 @@ TEST_F(PoolElementTest, ADelayedReturnAskedDuringOneSpawnLeavesTheNextSpawnAlone
     rt.RunFrames(kFramesPerSecond);
     EXPECT_TRUE(Spawned(*again)) << "the first spawn's delayed return must not take the reused casing";
 }
+
+// What happens to a shell under a gun between its delayed return being asked for and coming due.
+struct Meanwhile {
+    struct Stage {
+        PoolManager& pools;
+        const engine::Prefab& shell;
+        engine::Runtime& rt;
+        engine::SceneObject& gun;
+        engine::Transform& spawned;
+    };
+    const char* name;
+    // Answers the shell that is out of the pool afterwards: the same object, or its reuse.
+    std::function<engine::Transform*(const Stage&)> act;
+    bool stillOut;  // whether the delayed return must leave it out
+};
+
+class PoolElementMeanwhileTest : public PoolElementTest, public testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(PoolElementMeanwhileTest, ADelayedReturnTakesOnlyTheSpawnItWasAskedFor) {
+    const Meanwhile& meanwhile = GetParam();
+    engine::SceneObject& gun = rt.scene().CreateObject("gun");
+    engine::Transform* t = manager->SpawnObject(&shell, {}, {}, &gun.transform());
+    t->object().GetComponent<PoolElement>()->DespawnSelf(0.5f);
+    rt.RunFrames(6);
+
+    engine::Transform* out = meanwhile.act({*manager, shell, rt, gun, *t});
+    ASSERT_EQ(out, t) << "the pool hands the same object out again";
+    gun.SetActive(true);
+    rt.RunFrames(kFramesPerSecond);
+
+    EXPECT_EQ(Spawned(*out), meanwhile.stillOut);
+    EXPECT_EQ(out->object().ActiveSelf(), meanwhile.stillOut);
+    EXPECT_EQ(out->object().IsPooledIdle(), !meanwhile.stillOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PoolElementMeanwhileTest,
+    testing::Values(Meanwhile{"HiddenWithItsParent",
+                              [](const Meanwhile::Stage& s) {
+                                  s.gun.SetActive(false);  // the gun runs empty and hides, its parts with it
+                                  EXPECT_TRUE(s.spawned.object().ActiveSelf()) << "only its parent was switched off";
+                                  s.rt.RunFrames(kFramesPerSecond);  // the return comes due while hidden
+                                  return &s.spawned;
+                              },
+                              false},
+                    Meanwhile{"HiddenWithItsParentAndShownAgain",
+                              [](const Meanwhile::Stage& s) {
+                                  s.gun.SetActive(false);
+                                  s.rt.RunFrames(3);
+                                  s.gun.SetActive(true);
+                                  return &s.spawned;
+                              },
+                              false},
+                    Meanwhile{"ReturnedWhileHiddenThenReused",
+                              [](const Meanwhile::Stage& s) {
+                                  s.gun.SetActive(false);
+                                  s.pools.DespawnObject(&s.spawned);
+                                  s.gun.SetActive(true);
+                                  return s.pools.SpawnObject(&s.shell, {}, {}, &s.gun.transform());
+                              },
+                              true},
+                    Meanwhile{"AllReturnedWhileHiddenThenReused",
+                              [](const Meanwhile::Stage& s) {
+                                  s.gun.SetActive(false);
+                                  s.pools.DeSpawnAll();
+                                  s.gun.SetActive(true);
+                                  return s.pools.SpawnObject(&s.shell, {}, {}, &s.gun.transform());
+                              },
+                              true}),
+    [](const testing::TestParamInfo<Meanwhile>& param) { return param.param.name; });
 
 TEST_F(PoolElementTest, AutoDespawnReturnsAfterEachActivation) {
     struct Case {

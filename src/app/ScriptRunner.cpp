@@ -146,19 +146,33 @@ bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::strin
     if (object == nullptr) {
         return false;
     }
-    if (object->GetComponent<engine::RectTransform>() != nullptr) {
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    const auto* collider = object->GetComponent<engine::BoxCollider>();
+    if (rect == nullptr && collider == nullptr) {
+        error = Quote(path) + " is neither a widget nor an object with a collider";
+        return false;
+    }
+    // Only what the player can see can be touched: a touch at the place of a hidden widget
+    // would press whatever lies there instead, and the script would go on as if it had worked.
+    const engine::UiSystem& ui = runtime_.ui();
+    if (const engine::Panel* panel = ui.PanelOf(*object); panel != nullptr && !ui.IsPanelShown(*panel)) {
+        error = Quote(path) + " is not shown: its panel " + Quote(FullPath(panel->object())) + " is not shown";
+        return false;
+    }
+    if (!ui.IsShown(*object)) {
+        error = Quote(path) + " is hidden";
+        return false;
+    }
+    if (rect != nullptr) {
         // A row of a scrolling list is first brought into view, as a finger would scroll to it.
         for (Transform* t = object->transform().Parent(); t != nullptr; t = t->Parent()) {
             if (auto* list = t->object().GetComponent<engine::ScrollList>()) {
-                list->ScrollIntoView(*object->GetComponent<engine::RectTransform>());
+                list->ScrollIntoView(*rect);
                 break;
             }
         }
-        const engine::Rect rect = runtime_.ui().ReferenceRectOf(*object);
-        screen = ReferenceToScreen(rect.Center());
-        return true;
-    }
-    if (auto* collider = object->GetComponent<engine::BoxCollider>()) {
+        screen = ReferenceToScreen(ui.ReferenceRectOf(*object).Center());
+    } else {
         engine::Camera* camera = runtime_.MainCamera();
         if (camera == nullptr) {
             error = Quote(path) + " is a world object, but there is no main camera";
@@ -166,14 +180,19 @@ bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::strin
         }
         const engine::Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
         if (p.z <= 0.0f) {
-            error = Quote(path) + " is behind the main camera";
+            error = Quote(path) + " is outside the screen: it is behind the main camera";
             return false;
         }
         screen = {p.x, p.y};
-        return true;
     }
-    error = Quote(path) + " is neither a widget nor an object with a collider";
-    return false;
+    const Vector2 size = runtime_.ScreenSize();
+    if (screen.x < 0.0f || screen.y < 0.0f || screen.x > size.x || screen.y > size.y) {
+        const Vector2 at = engine::UiSpace(size).ScreenToReference(screen);
+        error = Quote(path) + " is outside the screen: its centre is at (" + std::to_string(std::lround(at.x)) + ", " +
+                std::to_string(std::lround(at.y)) + ") in reference pixels";
+        return false;
+    }
+    return true;
 }
 
 void ScriptRunner::StepFor(double seconds) {

@@ -51,6 +51,7 @@ private:
     bool Execute(const ScriptCommand& c, std::string& error);
     void StepFor(double seconds);
     void StepOnce() { host_.Step(); }
+    // Where `tap`, `press`, `hold` and `drag-from` touch PATH; fails unless it is shown.
     bool PointFor(const std::string& path, engine::Vector2& screen, std::string& error);
     [[nodiscard]] engine::Vector2 ReferenceToScreen(engine::Vector2 reference) const;
     bool Dump(const std::string& file, std::string& error);

@@ -1,0 +1,200 @@
+// Running automation scripts against a small scene: touches reach only what is shown.
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Script.h"
+#include "engine/BoxCollider.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Panel.h"
+#include "engine/RectTransform.h"
+#include "engine/Runtime.h"
+#include "engine/UiRaycaster.h"
+
+using namespace engine;
+
+namespace {
+
+// Steps the runtime as the app does; counts the steps in which the pointer went down.
+class StepHost final : public app::ScriptHost {
+public:
+    explicit StepHost(Runtime& rt) : rt_(rt) {}
+
+    void Step() override {
+        rt_.Step();
+        ++steps;
+        presses += rt_.input().PointerDown() ? 1 : 0;
+    }
+    bool Screenshot(const std::string& /*file*/, std::string& /*error*/) override { return true; }
+
+    int steps = 0;
+    int presses = 0;
+
+private:
+    Runtime& rt_;
+};
+
+RectLayout At(Rect r) { return {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}}; }
+
+// Home in miniature: on the screen a locked button, and at the same place the open one, hidden
+// until the mode is open; a popup over it that is not up; a button pushed off the screen; and a
+// target in the world above them, in front of the main camera.
+struct MiniHome {
+    MiniHome() {
+        screen = &MakePanel("Screen", UiLayer::Screens);
+        btnLocked = &MakeButton("btnLocked", *screen, {860, 500, 200, 80}, &lockedClicks);
+        btnOpen = &MakeButton("btnOpen", *screen, {860, 500, 200, 80}, &openClicks);
+        btnOpen->SetActive(false);
+        SceneObject& row = MakeWidget("row", *screen, {0, 0, 1920, 200});
+        MakeButton("btnInRow", row, {100, 50, 200, 80}, nullptr);
+        row.SetActive(false);
+        MakeButton("btnAway", *screen, {2400, 500, 200, 80}, nullptr);
+
+        popup = &MakePanel("Popup", UiLayer::Popups);
+        MakeButton("btnOk", *popup, {860, 500, 200, 80}, nullptr);
+        popup->GetComponent<CanvasGroup>()->SetAlpha(0.0f);
+
+        SceneObject& eye = rt.scene().CreateObject("MainCamera");
+        eye.transform().SetPosition({0, 0, -10});
+        eye.AddComponent<Camera>().SetMain(true);
+        target = &rt.scene().CreateObject("Target");
+        target->transform().SetPosition({0, 3, 0});
+        target->AddComponent<BoxCollider>();
+    }
+
+    SceneObject& MakePanel(const std::string& name, UiLayer layer) {
+        SceneObject& o = rt.scene().CreateObject(name);
+        o.AddComponent<RectTransform>(RectLayout::Stretch());
+        o.AddComponent<Panel>(layer, 0);
+        o.AddComponent<UiRaycaster>();
+        o.AddComponent<CanvasGroup>();
+        return o;
+    }
+
+    SceneObject& MakeWidget(const std::string& name, SceneObject& parent, Rect r) {
+        SceneObject& o = rt.scene().CreateObject(name, &parent.transform());
+        o.AddComponent<RectTransform>(At(r));
+        return o;
+    }
+
+    SceneObject& MakeButton(const std::string& name, SceneObject& parent, Rect r, int* clicks) {
+        SceneObject& o = MakeWidget(name, parent, r);
+        o.AddComponent<Image>();
+        Button& button = o.AddComponent<Button>();
+        if (clicks != nullptr) {
+            button.AddListener([clicks] { ++*clicks; });
+        }
+        return o;
+    }
+
+    // Runs a script; the exit code, with what went wrong in `err`.
+    int Run(const std::string& text) {
+        const app::ScriptParseResult parsed = app::ParseScript(text, "s.txt");
+        if (!parsed.error.empty()) {
+            err = parsed.error;
+            return -1;
+        }
+        app::ScriptRunner runner(rt, host, log);
+        err.clear();
+        return runner.Run(parsed.commands, "s.txt", err);
+    }
+
+    Runtime rt;
+    StepHost host{rt};
+    std::shared_ptr<MemorySink> log = std::make_shared<MemorySink>();
+    std::string err;
+    SceneObject* screen = nullptr;
+    SceneObject* popup = nullptr;
+    SceneObject* btnLocked = nullptr;
+    SceneObject* btnOpen = nullptr;
+    SceneObject* target = nullptr;
+    int lockedClicks = 0;
+    int openClicks = 0;
+};
+
+TEST(ScriptRunnerTest, TouchesOnWhatIsNotShownFailTheLineAndPressNothing) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* why;
+        std::function<void(MiniHome&)> setUp;
+    };
+    const auto none = [](MiniHome&) {};
+    const Case cases[] = {
+        {"a hidden widget", "tap Screen/btnOpen", "'Screen/btnOpen' is hidden", none},
+        {"pressed", "press Screen/btnOpen", "'Screen/btnOpen' is hidden", none},
+        {"held", "hold Screen/btnOpen 0.5", "'Screen/btnOpen' is hidden", none},
+        {"dragged from", "drag-from Screen/btnOpen 0 -300 0.2", "'Screen/btnOpen' is hidden", none},
+        {"a widget under a hidden parent", "tap Screen/row/btnInRow", "'Screen/row/btnInRow' is hidden", none},
+        {"its panel transparent", "tap Popup/btnOk", "'Popup/btnOk' is not shown: its panel 'Popup' is not shown",
+         none},
+        {"its panel half faded in", "tap Popup/btnOk", "its panel 'Popup' is not shown",
+         [](MiniHome& t) { t.popup->GetComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+        {"its panel letting touches through", "tap Popup/btnOk", "its panel 'Popup' is not shown",
+         [](MiniHome& t) {
+             t.popup->GetComponent<CanvasGroup>()->SetAlpha(1.0f);
+             t.popup->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+         }},
+        {"its panel inactive", "press Popup/btnOk", "its panel 'Popup' is not shown",
+         [](MiniHome& t) {
+             t.popup->GetComponent<CanvasGroup>()->SetAlpha(1.0f);
+             t.popup->SetActive(false);
+         }},
+        {"a widget off the screen", "tap Screen/btnAway",
+         "'Screen/btnAway' is outside the screen: its centre is at (2500, 540) in reference pixels", none},
+        {"a world object inactive", "tap Target", "'Target' is hidden",
+         [](MiniHome& t) { t.target->SetActive(false); }},
+        {"a world object faded out", "hold Target 0.2", "'Target' is hidden",
+         [](MiniHome& t) { t.target->AddComponent<CanvasGroup>().SetAlpha(0.0f); }},
+        {"a world object beside the view", "drag-from Target 10 10 0.1", "'Target' is outside the screen",
+         [](MiniHome& t) {
+             t.target->transform().SetPosition({100, 0, 0});
+         }},
+        {"a world object behind the camera", "tap Target",
+         "'Target' is outside the screen: it is behind the main camera",
+         [](MiniHome& t) {
+             t.target->transform().SetPosition({0, 0, -20});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniHome home;
+        c.setUp(home);
+        EXPECT_EQ(home.Run(std::string("frames 1\n") + c.line + "\nexpect-visible Screen\n"), 1);
+        EXPECT_EQ(home.err.rfind(std::string("s.txt:2: ") + c.line + ": ", 0), 0u) << home.err;
+        EXPECT_NE(home.err.find(c.why), std::string::npos) << home.err;
+        EXPECT_EQ(home.host.presses, 0) << "nothing under the target was pressed";
+        EXPECT_EQ(home.lockedClicks, 0);
+    }
+}
+
+TEST(ScriptRunnerTest, ShownTargetsAreTouchedAndRawCoordinatesAlwaysAct) {
+    MiniHome home;
+    // tapxy and drag press wherever they are told, whatever is shown there.
+    EXPECT_EQ(home.Run("tap Screen/btnLocked\n"
+                       "tapxy 960 540\n"
+                       "drag 960 540 962 541 0.1\n"
+                       "tap Target\n"
+                       "drag-from Target 100 0 0.1\n"
+                       "press Screen/btnLocked\n"
+                       "release\n"),
+              0)
+        << home.err;
+    EXPECT_EQ(home.lockedClicks, 4);
+    EXPECT_EQ(home.host.presses, 6);
+
+    // Once the mode is open the open button is shown over the locked one and takes the tap.
+    home.btnOpen->SetActive(true);
+    EXPECT_EQ(home.Run("tap Screen/btnOpen\n"), 0) << home.err;
+    EXPECT_EQ(home.openClicks, 1);
+    EXPECT_EQ(home.lockedClicks, 4);
+}
+
+}  // namespace

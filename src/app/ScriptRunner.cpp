@@ -98,16 +98,41 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, const std::str
     // panels take their opening state, has run.
     StepOnce();
     for (const ScriptCommand& c : commands) {
-        std::string error;
-        if (!Execute(c, error)) {
-            err = fileName + ":" + std::to_string(c.line) + ": " + c.text + ": " + error;
+        const std::string where = fileName + ":" + std::to_string(c.line) + ": " + c.text + ": ";
+        // The game quitting on its own or on a signal is no success: the rest was never checked.
+        if (runtime_.QuitRequested()) {
+            err = where + "the script stopped before this line: " + WhyStopped();
             return 1;
         }
-        if (quit_ || runtime_.QuitRequested()) {
+        std::string error;
+        const bool ok = Execute(c, error);
+        if (cutShort_) {
+            err = where + "the script stopped here: " + WhyStopped();
+            return 1;
+        }
+        if (!ok) {
+            err = where + error;
+            return 1;
+        }
+        if (quit_) {
             break;
         }
     }
     return 0;
+}
+
+bool ScriptRunner::StepOnce() {
+    if (runtime_.QuitRequested()) {
+        cutShort_ = true;
+        return false;
+    }
+    host_.Step();
+    return true;
+}
+
+std::string ScriptRunner::WhyStopped() {
+    const std::string signal = host_.StopSignal();
+    return signal.empty() ? "the game quit by itself" : "interrupted by " + signal;
 }
 
 SceneObject* ScriptRunner::Resolve(const std::string& path, std::string& error) const {
@@ -197,8 +222,10 @@ bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::strin
 
 void ScriptRunner::StepFor(double seconds) {
     const double end = runtime_.wallClock().Seconds() + seconds - 1e-9;
-    while (runtime_.wallClock().Seconds() < end && !runtime_.QuitRequested()) {
-        StepOnce();
+    while (runtime_.wallClock().Seconds() < end) {
+        if (!StepOnce()) {
+            break;
+        }
     }
 }
 
@@ -210,8 +237,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             StepFor(n[0]);
             return true;
         case ScriptOp::Frames:
-            for (int i = 0; i < static_cast<int>(n[0]) && !runtime_.QuitRequested(); ++i) {
-                StepOnce();
+            for (int i = 0; i < static_cast<int>(n[0]); ++i) {
+                if (!StepOnce()) {
+                    break;
+                }
             }
             return true;
         case ScriptOp::Await: {
@@ -221,10 +250,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 if (SceneObject* o = Resolve(c.path, ignored); o != nullptr && runtime_.ui().IsShown(*o)) {
                     return true;
                 }
-                if (runtime_.wallClock().Seconds() >= end - 1e-9 || runtime_.QuitRequested()) {
+                if (runtime_.wallClock().Seconds() >= end - 1e-9 || !StepOnce()) {
                     break;
                 }
-                StepOnce();
             }
             error = Quote(c.path) + " was not shown within " + engine::DumpJson(n[0]) + " s";
             return false;

@@ -1,4 +1,5 @@
-// Running automation scripts against a small scene: touches reach only what is shown.
+// Running automation scripts against a small scene: touches reach only what is shown, and a
+// script cut short by the game quitting fails at its line.
 #include "app/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ using namespace engine;
 
 namespace {
 
-// Steps the runtime as the app does; counts the steps in which the pointer went down.
+// Steps the runtime as the app does; counts the steps in which the pointer went down, and can
+// make the game quit after a given step, as if on its own or on a signal.
 class StepHost final : public app::ScriptHost {
 public:
     explicit StepHost(Runtime& rt) : rt_(rt) {}
@@ -31,11 +33,17 @@ public:
         rt_.Step();
         ++steps;
         presses += rt_.input().PointerDown() ? 1 : 0;
+        if (steps == quitAfterStep) {
+            rt_.Quit();
+        }
     }
     bool Screenshot(const std::string& /*file*/, std::string& /*error*/) override { return true; }
+    [[nodiscard]] std::string StopSignal() override { return signal; }
 
     int steps = 0;
     int presses = 0;
+    int quitAfterStep = -1;
+    std::string signal;
 
 private:
     Runtime& rt_;
@@ -195,6 +203,41 @@ TEST(ScriptRunnerTest, ShownTargetsAreTouchedAndRawCoordinatesAlwaysAct) {
     EXPECT_EQ(home.Run("tap Screen/btnOpen\n"), 0) << home.err;
     EXPECT_EQ(home.openClicks, 1);
     EXPECT_EQ(home.lockedClicks, 4);
+}
+
+TEST(ScriptRunnerTest, AScriptTheGameQuitsBeforeItsEndFailsAtTheLineItStopped) {
+    struct Case {
+        const char* name;
+        int quitAfterStep;  // step 1 is the game's first frame, before the first line
+        const char* signal;
+        const char* script;
+        int exitCode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"quit by itself while waiting", 30, "", "frames 2\nwait 10\nexpect-visible Screen\n", 1,
+         "s.txt:2: wait 10: the script stopped here: the game quit by itself"},
+        {"interrupted while waiting", 30, "SIGINT", "frames 2\nwait 10\n", 1,
+         "s.txt:2: wait 10: the script stopped here: interrupted by SIGINT"},
+        {"interrupted while awaiting", 10, "SIGTERM", "await Nothing 5\n", 1,
+         "s.txt:1: await Nothing 5: the script stopped here: interrupted by SIGTERM"},
+        {"interrupted while holding", 10, "SIGINT", "hold Screen/btnLocked 5\n", 1,
+         "s.txt:1: hold Screen/btnLocked 5: the script stopped here: interrupted by SIGINT"},
+        {"quit between two lines", 4, "", "frames 3\nexpect-visible Screen\nframes 1\n", 1,
+         "s.txt:2: expect-visible Screen: the script stopped before this line: the game quit by itself"},
+        {"quit before the first line", 1, "", "expect-visible Screen\n", 1,
+         "s.txt:1: expect-visible Screen: the script stopped before this line: the game quit by itself"},
+        {"quit as the last line ends", 4, "", "frames 3\n", 0, ""},
+        {"the script's own quit", -1, "", "frames 1\nquit\nexpect-visible Nothing\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniHome home;
+        home.host.quitAfterStep = c.quitAfterStep;
+        home.host.signal = c.signal;
+        EXPECT_EQ(home.Run(c.script), c.exitCode);
+        EXPECT_EQ(home.err, c.error);
+    }
 }
 
 }  // namespace

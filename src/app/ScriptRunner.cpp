@@ -1,10 +1,12 @@
 // The timeline of each script command, path lookup and the checks.
 #include "app/ScriptRunner.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -77,15 +79,88 @@ std::string FullPath(const SceneObject& object) {
     return path;
 }
 
-std::string PrefText(const engine::PreferenceStore& prefs, const std::string& key) {
+// A number as a script writes one; a leading '+' is allowed.
+std::optional<double> ParseNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// VALUE as `set-pref` stores an integer: a 32-bit integer written the plain way, with no sign
+// but a minus and no leading zero. "007" or "+7" is kept as the string it was written as, so that
+// what a script stores reads back the same.
+std::optional<std::int32_t> PlainInteger(std::string_view text) {
+    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        (digits.front() == '0' && (digits.size() > 1 || digits.size() != text.size()))) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        return std::nullopt;  // out of the 32-bit range
+    }
+    return value;
+}
+
+std::string FloatText(float value) {
+    std::array<char, 32> buffer{};
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), ptr) : std::to_string(value);
+}
+
+// A stored preference as a message shows it, with its type.
+struct StoredPref {
+    enum class Kind { Int, Float, String } kind = Kind::String;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+
+    [[nodiscard]] std::string Describe() const {
+        switch (kind) {
+            case Kind::Int:
+                return std::to_string(intValue) + " (an integer)";
+            case Kind::Float:
+                return FloatText(floatValue) + " (a float)";
+            case Kind::String:
+                break;
+        }
+        return Quote(stringValue);
+    }
+
+    // Integers and floats compare as numbers (a float at its own precision), strings exactly.
+    [[nodiscard]] bool Matches(const std::string& expected) const {
+        if (kind == Kind::String) {
+            return stringValue == expected;
+        }
+        const std::optional<double> number = ParseNumber(expected);
+        if (!number) {
+            return false;
+        }
+        return kind == Kind::Int ? *number == static_cast<double>(intValue) : static_cast<float>(*number) == floatValue;
+    }
+};
+
+StoredPref ReadPref(const engine::PreferenceStore& prefs, const std::string& key) {
     const engine::OrderedJson all = prefs.ToJson();
+    StoredPref pref;
     if (all["int"].contains(key)) {
-        return std::to_string(all["int"][key].get<std::int64_t>());
+        pref.kind = StoredPref::Kind::Int;
+        pref.intValue = prefs.GetInt(key);
+    } else if (all["float"].contains(key)) {
+        pref.kind = StoredPref::Kind::Float;
+        pref.floatValue = prefs.GetFloat(key);
+    } else {
+        pref.stringValue = prefs.GetString(key);
     }
-    if (all["float"].contains(key)) {
-        return engine::DumpJson(all["float"][key]);
-    }
-    return all["string"].value(key, std::string());
+    return pref;
 }
 
 }  // namespace
@@ -377,7 +452,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             }
             if (c.op == ScriptOp::ExpectNoPref) {
                 if (prefs->HasKey(c.path)) {
-                    error = "expected no " + Quote(c.path) + ", saw " + Quote(PrefText(*prefs, c.path));
+                    error = "expected no " + Quote(c.path) + ", saw " + ReadPref(*prefs, c.path).Describe();
                     return false;
                 }
                 return true;
@@ -386,8 +461,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 error = "expected " + Quote(c.rest) + ", but there is no such preference";
                 return false;
             }
-            if (const std::string seen = PrefText(*prefs, c.path); seen != c.rest) {
-                error = "expected " + Quote(c.rest) + ", saw " + Quote(seen);
+            if (const StoredPref stored = ReadPref(*prefs, c.path); !stored.Matches(c.rest)) {
+                error = "expected " + Quote(c.rest) + ", saw " + stored.Describe();
                 return false;
             }
             return true;
@@ -413,10 +488,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 error = "there is no preference store";
                 return false;
             }
-            std::int64_t value = 0;
-            std::istringstream in(c.rest);
-            if ((in >> value) && in.eof() && value >= INT32_MIN && value <= INT32_MAX) {
-                prefs->SetInt(c.path, static_cast<std::int32_t>(value));
+            if (const std::optional<std::int32_t> value = PlainInteger(c.rest)) {
+                prefs->SetInt(c.path, *value);
             } else {
                 prefs->SetString(c.path, c.rest);
             }

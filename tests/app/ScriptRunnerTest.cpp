@@ -1,20 +1,24 @@
-// Running automation scripts against a small scene: touches reach only what is shown, and a
-// script cut short by the game quitting fails at its line.
+// Running automation scripts against a small scene: touches reach only what is shown, a script
+// cut short by the game quitting fails at its line, and preferences set and expected agree.
 #include "app/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "TestSupport.h"
 #include "app/Script.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FileWriter.h"
 #include "engine/Image.h"
 #include "engine/Panel.h"
+#include "engine/PreferenceStore.h"
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/UiRaycaster.h"
@@ -237,6 +241,61 @@ TEST(ScriptRunnerTest, AScriptTheGameQuitsBeforeItsEndFailsAtTheLineItStopped) {
         home.host.signal = c.signal;
         EXPECT_EQ(home.Run(c.script), c.exitCode);
         EXPECT_EQ(home.err, c.error);
+    }
+}
+
+TEST(ScriptRunnerTest, ExpectPrefComparesByTheStoredType) {
+    const testsupport::TempDir dir;
+    FileWriter writer;
+    PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.path(), writer);
+    ASSERT_TRUE(opened.store) << opened.error;
+    PreferenceStore& prefs = *opened.store;
+    MiniHome home;
+    home.rt.SetPrefs(&prefs);
+    prefs.SetFloat("one", 1.0f);
+    prefs.SetFloat("tenth", 0.1f);
+    prefs.SetString("text7", "7");
+
+    struct Case {
+        const char* script;
+        const char* error;  // empty: the script passes
+    };
+    const Case cases[] = {
+        // What set-pref stores, expect-pref reads back as written.
+        {"set-pref zero 007\nexpect-pref zero 007\n", ""},
+        {"set-pref n 7\nexpect-pref n 7\n", ""},
+        {"set-pref n -12\nexpect-pref n -12\n", ""},
+        {"set-pref big 2147483648\nexpect-pref big 2147483648\n", ""},
+        {"set-pref s a b  c\nexpect-pref s a b  c\n", ""},
+        // Numbers compare as numbers, a float at its own precision.
+        {"set-pref n 7\nexpect-pref n 7.0\n", ""},
+        {"expect-pref one 1\n", ""},
+        {"expect-pref one 1.0\n", ""},
+        {"expect-pref tenth 0.1\n", ""},
+        {"expect-pref one 1.5\n", "s.txt:1: expect-pref one 1.5: expected '1.5', saw 1 (a float)"},
+        {"expect-pref one one\n", "s.txt:1: expect-pref one one: expected 'one', saw 1 (a float)"},
+        {"set-pref n 7\nexpect-pref n 8\n", "s.txt:2: expect-pref n 8: expected '8', saw 7 (an integer)"},
+        // Strings compare exactly: "007" stays a string, unlike 7.
+        {"set-pref zero 007\nexpect-pref zero 7\n", "s.txt:2: expect-pref zero 7: expected '7', saw '007'"},
+        {"expect-pref text7 7.0\n", "s.txt:1: expect-pref text7 7.0: expected '7.0', saw '7'"},
+        {"expect-no-pref one\n", "s.txt:1: expect-no-pref one: expected no 'one', saw 1 (a float)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(home.Run(c.script), c.error[0] == '\0' ? 0 : 1);
+        EXPECT_EQ(home.err, c.error);
+    }
+
+    // set-pref stores an integer only for a plain 32-bit integer; anything else is a string.
+    EXPECT_EQ(home.Run("set-pref a 0\nset-pref b -2147483648\nset-pref c +7\nset-pref d -0\nset-pref e 1.5\n"
+                       "set-pref f 2147483648\nset-pref g 07\n"),
+              0)
+        << home.err;
+    const OrderedJson stored = prefs.ToJson();
+    EXPECT_EQ(stored.at("int").at("a"), 0);
+    EXPECT_EQ(stored.at("int").at("b"), -2147483648LL);
+    for (const char* key : {"c", "d", "e", "f", "g"}) {
+        EXPECT_TRUE(stored.at("string").contains(key)) << key;
     }
 }
 

@@ -53,7 +53,8 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> gStopRequested{false};
+// The signal that asked for an orderly stop, 0 while none has.
+std::atomic<int> gStopSignal{0};
 
 // As close to the process's start as this program gets: static initialisation, before main.
 const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
@@ -71,12 +72,12 @@ engine::LogLevel StderrLevel() {
     return name == "error" ? engine::LogLevel::Error : engine::LogLevel::Warning;
 }
 
-extern "C" void OnStopSignal(int /*signal*/) { gStopRequested.store(true); }
+extern "C" void OnStopSignal(int signal) { gStopSignal.store(signal); }
 
 // Restores the default signal handling when the run ends.
 struct StopSignals {
     StopSignals() {
-        gStopRequested.store(false);
+        gStopSignal.store(0);
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
     }
@@ -110,8 +111,21 @@ public:
 
     [[nodiscard]] std::vector<std::string> ShownCards() override { return ads_.ShownCards(); }
 
+    [[nodiscard]] std::string StopSignal() override {
+        switch (gStopSignal.load()) {
+            case 0:
+                return {};
+            case SIGINT:
+                return "SIGINT";
+            case SIGTERM:
+                return "SIGTERM";
+            default:
+                return "signal " + std::to_string(gStopSignal.load());
+        }
+    }
+
     void Step() override {
-        if (gStopRequested.load()) {
+        if (gStopSignal.load() != 0) {
             runtime_.Quit();
         }
         backend_.PumpEvents(runtime_);

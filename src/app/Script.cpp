@@ -1,6 +1,7 @@
 // Parsing automation scripts.
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -70,6 +71,20 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
+// The known key names as one line for a message, letters and digits as ranges.
+std::string KnownKeysText() {
+    std::string text;
+    for (const std::string& name : KnownKeyNames()) {
+        const bool letterOrDigit = name.size() == 1;
+        if (letterOrDigit && name != "a" && name != "0") {
+            continue;
+        }
+        text += text.empty() ? "" : ", ";
+        text += name == "a" ? "a to z" : name == "0" ? "0 to 9" : name;
+    }
+    return text;
+}
+
 bool ParseNumber(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, out);
@@ -77,6 +92,25 @@ bool ParseNumber(const std::string& word, double& out) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& KnownKeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{"back", "space", "enter", "left", "right", "up", "down"};
+        for (char c = 'a'; c <= 'z'; ++c) {
+            all.emplace_back(1, c);
+        }
+        for (char c = '0'; c <= '9'; ++c) {
+            all.emplace_back(1, c);
+        }
+        for (const char* pad :
+             {"gamepad_a", "gamepad_x", "gamepad_y", "gamepad_lb", "gamepad_rb", "gamepad_lt", "gamepad_rt",
+              "gamepad_start", "gamepad_up", "gamepad_down", "gamepad_left", "gamepad_right"}) {
+            all.emplace_back(pad);
+        }
+        return all;
+    }();
+    return names;
+}
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
     ScriptParseResult result;
@@ -161,6 +195,13 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                 i + 1 == command.numbers.size();
             if (isDuration && command.numbers[i] < 0.0) {
                 return fail("a duration cannot be negative");
+            }
+        }
+        // A misspelt key would press nothing and the script would go on as if it had.
+        if (command.op == ScriptOp::Key) {
+            const std::vector<std::string>& keys = KnownKeyNames();
+            if (std::find(keys.begin(), keys.end(), command.path) == keys.end()) {
+                return fail("unknown key '" + command.path + "'; the keys are " + KnownKeysText());
             }
         }
         result.commands.push_back(std::move(command));

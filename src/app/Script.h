@@ -51,4 +51,7 @@ struct ScriptParseResult {
 
 [[nodiscard]] ScriptParseResult ParseScript(const std::string& text, const std::string& fileName);
 
+// The names `key` takes: every key and controller button the input layer reports to the game.
+[[nodiscard]] const std::vector<std::string>& KnownKeyNames();
+
 }  // namespace app

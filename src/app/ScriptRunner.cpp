@@ -1,10 +1,12 @@
 // The timeline of each script command, path lookup and the checks.
 #include "app/ScriptRunner.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -77,15 +79,88 @@ std::string FullPath(const SceneObject& object) {
     return path;
 }
 
-std::string PrefText(const engine::PreferenceStore& prefs, const std::string& key) {
+// A number as a script writes one; a leading '+' is allowed.
+std::optional<double> ParseNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// VALUE as `set-pref` stores an integer: a 32-bit integer written the plain way, with no sign
+// but a minus and no leading zero. "007" or "+7" is kept as the string it was written as, so that
+// what a script stores reads back the same.
+std::optional<std::int32_t> PlainInteger(std::string_view text) {
+    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        (digits.front() == '0' && (digits.size() > 1 || digits.size() != text.size()))) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        return std::nullopt;  // out of the 32-bit range
+    }
+    return value;
+}
+
+std::string FloatText(float value) {
+    std::array<char, 32> buffer{};
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), ptr) : std::to_string(value);
+}
+
+// A stored preference as a message shows it, with its type.
+struct StoredPref {
+    enum class Kind { Int, Float, String } kind = Kind::String;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+
+    [[nodiscard]] std::string Describe() const {
+        switch (kind) {
+            case Kind::Int:
+                return std::to_string(intValue) + " (an integer)";
+            case Kind::Float:
+                return FloatText(floatValue) + " (a float)";
+            case Kind::String:
+                break;
+        }
+        return Quote(stringValue);
+    }
+
+    // Integers and floats compare as numbers (a float at its own precision), strings exactly.
+    [[nodiscard]] bool Matches(const std::string& expected) const {
+        if (kind == Kind::String) {
+            return stringValue == expected;
+        }
+        const std::optional<double> number = ParseNumber(expected);
+        if (!number) {
+            return false;
+        }
+        return kind == Kind::Int ? *number == static_cast<double>(intValue) : static_cast<float>(*number) == floatValue;
+    }
+};
+
+StoredPref ReadPref(const engine::PreferenceStore& prefs, const std::string& key) {
     const engine::OrderedJson all = prefs.ToJson();
+    StoredPref pref;
     if (all["int"].contains(key)) {
-        return std::to_string(all["int"][key].get<std::int64_t>());
+        pref.kind = StoredPref::Kind::Int;
+        pref.intValue = prefs.GetInt(key);
+    } else if (all["float"].contains(key)) {
+        pref.kind = StoredPref::Kind::Float;
+        pref.floatValue = prefs.GetFloat(key);
+    } else {
+        pref.stringValue = prefs.GetString(key);
     }
-    if (all["float"].contains(key)) {
-        return engine::DumpJson(all["float"][key]);
-    }
-    return all["string"].value(key, std::string());
+    return pref;
 }
 
 }  // namespace
@@ -98,16 +173,41 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, const std::str
     // panels take their opening state, has run.
     StepOnce();
     for (const ScriptCommand& c : commands) {
-        std::string error;
-        if (!Execute(c, error)) {
-            err = fileName + ":" + std::to_string(c.line) + ": " + c.text + ": " + error;
+        const std::string where = fileName + ":" + std::to_string(c.line) + ": " + c.text + ": ";
+        // The game quitting on its own or on a signal is no success: the rest was never checked.
+        if (runtime_.QuitRequested()) {
+            err = where + "the script stopped before this line: " + WhyStopped();
             return 1;
         }
-        if (quit_ || runtime_.QuitRequested()) {
+        std::string error;
+        const bool ok = Execute(c, error);
+        if (cutShort_) {
+            err = where + "the script stopped here: " + WhyStopped();
+            return 1;
+        }
+        if (!ok) {
+            err = where + error;
+            return 1;
+        }
+        if (quit_) {
             break;
         }
     }
     return 0;
+}
+
+bool ScriptRunner::StepOnce() {
+    if (runtime_.QuitRequested()) {
+        cutShort_ = true;
+        return false;
+    }
+    host_.Step();
+    return true;
+}
+
+std::string ScriptRunner::WhyStopped() {
+    const std::string signal = host_.StopSignal();
+    return signal.empty() ? "the game quit by itself" : "interrupted by " + signal;
 }
 
 SceneObject* ScriptRunner::Resolve(const std::string& path, std::string& error) const {
@@ -146,19 +246,33 @@ bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::strin
     if (object == nullptr) {
         return false;
     }
-    if (object->GetComponent<engine::RectTransform>() != nullptr) {
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    const auto* collider = object->GetComponent<engine::BoxCollider>();
+    if (rect == nullptr && collider == nullptr) {
+        error = Quote(path) + " is neither a widget nor an object with a collider";
+        return false;
+    }
+    // Only what the player can see can be touched: a touch at the place of a hidden widget
+    // would press whatever lies there instead, and the script would go on as if it had worked.
+    const engine::UiSystem& ui = runtime_.ui();
+    if (const engine::Panel* panel = ui.PanelOf(*object); panel != nullptr && !ui.IsPanelShown(*panel)) {
+        error = Quote(path) + " is not shown: its panel " + Quote(FullPath(panel->object())) + " is not shown";
+        return false;
+    }
+    if (!ui.IsShown(*object)) {
+        error = Quote(path) + " is hidden";
+        return false;
+    }
+    if (rect != nullptr) {
         // A row of a scrolling list is first brought into view, as a finger would scroll to it.
         for (Transform* t = object->transform().Parent(); t != nullptr; t = t->Parent()) {
             if (auto* list = t->object().GetComponent<engine::ScrollList>()) {
-                list->ScrollIntoView(*object->GetComponent<engine::RectTransform>());
+                list->ScrollIntoView(*rect);
                 break;
             }
         }
-        const engine::Rect rect = runtime_.ui().ReferenceRectOf(*object);
-        screen = ReferenceToScreen(rect.Center());
-        return true;
-    }
-    if (auto* collider = object->GetComponent<engine::BoxCollider>()) {
+        screen = ReferenceToScreen(ui.ReferenceRectOf(*object).Center());
+    } else {
         engine::Camera* camera = runtime_.MainCamera();
         if (camera == nullptr) {
             error = Quote(path) + " is a world object, but there is no main camera";
@@ -166,20 +280,27 @@ bool ScriptRunner::PointFor(const std::string& path, Vector2& screen, std::strin
         }
         const engine::Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
         if (p.z <= 0.0f) {
-            error = Quote(path) + " is behind the main camera";
+            error = Quote(path) + " is outside the screen: it is behind the main camera";
             return false;
         }
         screen = {p.x, p.y};
-        return true;
     }
-    error = Quote(path) + " is neither a widget nor an object with a collider";
-    return false;
+    const Vector2 size = runtime_.ScreenSize();
+    if (screen.x < 0.0f || screen.y < 0.0f || screen.x > size.x || screen.y > size.y) {
+        const Vector2 at = engine::UiSpace(size).ScreenToReference(screen);
+        error = Quote(path) + " is outside the screen: its centre is at (" + std::to_string(std::lround(at.x)) + ", " +
+                std::to_string(std::lround(at.y)) + ") in reference pixels";
+        return false;
+    }
+    return true;
 }
 
 void ScriptRunner::StepFor(double seconds) {
     const double end = runtime_.wallClock().Seconds() + seconds - 1e-9;
-    while (runtime_.wallClock().Seconds() < end && !runtime_.QuitRequested()) {
-        StepOnce();
+    while (runtime_.wallClock().Seconds() < end) {
+        if (!StepOnce()) {
+            break;
+        }
     }
 }
 
@@ -191,8 +312,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             StepFor(n[0]);
             return true;
         case ScriptOp::Frames:
-            for (int i = 0; i < static_cast<int>(n[0]) && !runtime_.QuitRequested(); ++i) {
-                StepOnce();
+            for (int i = 0; i < static_cast<int>(n[0]); ++i) {
+                if (!StepOnce()) {
+                    break;
+                }
             }
             return true;
         case ScriptOp::Await: {
@@ -202,10 +325,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 if (SceneObject* o = Resolve(c.path, ignored); o != nullptr && runtime_.ui().IsShown(*o)) {
                     return true;
                 }
-                if (runtime_.wallClock().Seconds() >= end - 1e-9 || runtime_.QuitRequested()) {
+                if (runtime_.wallClock().Seconds() >= end - 1e-9 || !StepOnce()) {
                     break;
                 }
-                StepOnce();
             }
             error = Quote(c.path) + " was not shown within " + engine::DumpJson(n[0]) + " s";
             return false;
@@ -330,7 +452,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             }
             if (c.op == ScriptOp::ExpectNoPref) {
                 if (prefs->HasKey(c.path)) {
-                    error = "expected no " + Quote(c.path) + ", saw " + Quote(PrefText(*prefs, c.path));
+                    error = "expected no " + Quote(c.path) + ", saw " + ReadPref(*prefs, c.path).Describe();
                     return false;
                 }
                 return true;
@@ -339,8 +461,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 error = "expected " + Quote(c.rest) + ", but there is no such preference";
                 return false;
             }
-            if (const std::string seen = PrefText(*prefs, c.path); seen != c.rest) {
-                error = "expected " + Quote(c.rest) + ", saw " + Quote(seen);
+            if (const StoredPref stored = ReadPref(*prefs, c.path); !stored.Matches(c.rest)) {
+                error = "expected " + Quote(c.rest) + ", saw " + stored.Describe();
                 return false;
             }
             return true;
@@ -366,10 +488,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 error = "there is no preference store";
                 return false;
             }
-            std::int64_t value = 0;
-            std::istringstream in(c.rest);
-            if ((in >> value) && in.eof() && value >= INT32_MIN && value <= INT32_MAX) {
-                prefs->SetInt(c.path, static_cast<std::int32_t>(value));
+            if (const std::optional<std::int32_t> value = PlainInteger(c.rest)) {
+                prefs->SetInt(c.path, *value);
             } else {
                 prefs->SetString(c.path, c.rest);
             }

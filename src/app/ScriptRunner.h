@@ -1,6 +1,7 @@
 // Runs an automation script against the real game on the virtual clock: each command turns
 // into input queued for coming steps, waits, or checks of what the game shows. The first
-// failed expectation stops the script with its line and what was seen.
+// failed expectation stops the script with its line and what was seen; so does the game
+// quitting before the script reached its end (a signal, or the game itself).
 #pragma once
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] virtual std::string EventsJson() { return "[]"; }
     // What the reachability service reports from now on.
     virtual void SetNetwork(bool up) { (void)up; }
+    // The signal that asked the game to stop ("SIGINT", "SIGTERM"), or empty.
+    [[nodiscard]] virtual std::string StopSignal() { return {}; }
 };
 
 class ScriptRunner {
@@ -50,7 +53,11 @@ private:
     // Returns false with `error` set when the command failed.
     bool Execute(const ScriptCommand& c, std::string& error);
     void StepFor(double seconds);
-    void StepOnce() { host_.Step(); }
+    // One step, unless the game is quitting: then none, and the command running is cut short.
+    bool StepOnce();
+    // Why the game quit while the script still had lines to run.
+    [[nodiscard]] std::string WhyStopped();
+    // Where `tap`, `press`, `hold` and `drag-from` touch PATH; fails unless it is shown.
     bool PointFor(const std::string& path, engine::Vector2& screen, std::string& error);
     [[nodiscard]] engine::Vector2 ReferenceToScreen(engine::Vector2 reference) const;
     bool Dump(const std::string& file, std::string& error);
@@ -60,7 +67,8 @@ private:
     std::shared_ptr<engine::MemorySink> log_;
     bool pointerHeld_ = false;
     engine::Vector2 pointer_;
-    bool quit_ = false;
+    bool quit_ = false;      // the script's own `quit`
+    bool cutShort_ = false;  // a command wanted a step after the game began quitting
 };
 
 }  // namespace app

@@ -1,7 +1,16 @@
 // Parsing automation scripts: every line checked up front, errors name the file and line.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "app/Script.h"
+#include "engine/Runtime.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlTestEvents.h"
 
 namespace {
 
@@ -54,6 +63,60 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"network maybe\n", "bad.txt:1: network takes on or off, not 'maybe'"},
                       BadScript{"expect-text a\n", "bad.txt:1: expect-text needs a value after its other arguments"},
                       BadScript{"wait -1\n", "bad.txt:1: a duration cannot be negative"},
-                      BadScript{"wait nan\n", "bad.txt:1: 'nan' is not a number"}));
+                      BadScript{"wait nan\n", "bad.txt:1: 'nan' is not a number"},
+                      BadScript{"key back\nkey bakc\n",
+                                "bad.txt:2: unknown key 'bakc'; the keys are back, space, enter, left, right, up, "
+                                "down, a to z, 0 to 9, gamepad_a, gamepad_x, gamepad_y, gamepad_lb, gamepad_rb, "
+                                "gamepad_lt, gamepad_rt, gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
+                                "gamepad_right"},
+                      BadScript{"key Back\n",
+                                "bad.txt:1: unknown key 'Back'; the keys are back, space, enter, "
+                                "left, right, up, down, a to z, 0 to 9, gamepad_a, gamepad_x, "
+                                "gamepad_y, gamepad_lb, gamepad_rb, gamepad_lt, gamepad_rt, "
+                                "gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
+                                "gamepad_right"}));
+
+// `key` takes exactly the names the input layer gives the game from a keyboard or controller:
+// a name missing here could not be scripted, a name only here would press what no device can.
+TEST(ScriptTest, KeyNamesAreTheNamesTheInputLayerReports) {
+    std::set<std::string> reported;
+    auto add = [&reported](std::string_view name) {
+        if (!name.empty()) {
+            reported.emplace(name);
+        }
+    };
+    for (SDL_Keycode c = 0; c < 128; ++c) {
+        add(engine::sdl::SdlInput::KeyName(c));
+    }
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        add(engine::sdl::SdlInput::KeyName(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(s))));
+    }
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        add(engine::sdl::SdlInput::GamepadButtonName(b));
+    }
+    // The triggers are axes that count as buttons past half their travel.
+    for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
+        engine::Runtime rt;
+        engine::sdl::SdlInput input;
+        input.Handle(testsupport::PadAxis(axis, SDL_JOYSTICK_AXIS_MAX), rt);
+        rt.RunFrames(1);
+        for (const char* name : {"gamepad_lt", "gamepad_rt"}) {
+            if (rt.input().KeyDown(name)) {
+                reported.emplace(name);
+            }
+        }
+    }
+    const std::vector<std::string>& known = app::KnownKeyNames();
+    EXPECT_EQ(std::set<std::string>(known.begin(), known.end()), reported);
+    EXPECT_EQ(std::set<std::string>(known.begin(), known.end()).size(), known.size()) << "a name listed twice";
+
+    std::string script;
+    for (const std::string& name : known) {
+        script += "key " + name + "\n";
+    }
+    const auto result = ParseScript(script, "keys.txt");
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.commands.size(), known.size());
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/LoadedContent.h"
 #include "app/ContentLocator.h"
 #include "app/NotificationsListing.h"
 #include "app/Script.h"
@@ -32,6 +33,8 @@
 #include "engine/sdl/SdlBackend.h"
 #include "game/core/Catalogue.h"
 #include "game/framework/FrameWorkUtility.h"
+#include "game/guns/GunEffects.h"
+#include "game/guns/GunLibrary.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/HomeScene.h"
 #include "game/services/NotificationConfig.h"
@@ -283,39 +286,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     engine::PreferenceStore& prefs = *opened.store;
 
-    const SettingsResult settings = LoadSettings(content.folder / "settings.json");
-    if (!settings.settings) {
-        err << "armory: " << settings.error << "\n";
+    std::string contentError;
+    const std::unique_ptr<LoadedContent> loaded = LoadedContent::Load(content.folder, contentError);
+    if (!loaded) {
+        err << "armory: " << contentError << "\n";
         return 1;
     }
-
-    engine::SpriteLibrary sprites;
-    if (const auto loaded = sprites.Load(content.folder / "sprites"); !loaded.Ok()) {
-        err << "armory: " << loaded.error << "\n";
-        return 1;
-    }
-    engine::ClipLibrary clips;
-    if (const auto loaded = clips.Load(content.folder / "sounds"); !loaded.Ok()) {
-        err << "armory: " << loaded.error << "\n";
-        return 1;
-    }
-
-    auto catalogue = Catalogue::Load(content.folder, clips);
-    if (!catalogue.Ok()) {
-        err << "armory: " << catalogue.error << "\n";
-        return 1;
-    }
-    NotificationConfig::LoadResult notificationConfig = NotificationConfig::Load(content.folder);
-    if (!notificationConfig.Ok()) {
-        err << "armory: " << notificationConfig.error << "\n";
-        return 1;
-    }
-    const std::unique_ptr<GameContent> gameContent = GameContent::Make(sprites, clips, *catalogue.catalogue);
-    gameContent->notificationConfig = notificationConfig.config.get();
-    gameContent->notificationBodies = notificationConfig.contents;
-    gameContent->adSettings = settings.settings->ads;
+    const Settings& settings = loaded->settings;
+    GameContent* gameContent = loaded->game.get();
     if (options.seed) {
         FrameWorkUtility::SeedRandom(*options.seed);
+        GunEffects::Seed(*options.seed);
     }
 
     engine::sdl::SdlBackend::Options backendOptions;
@@ -323,7 +304,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     backendOptions.width = options.windowWidth;
     backendOptions.height = options.windowHeight;
     backendOptions.fullscreen = options.fullscreen;
-    backendOptions.fontPath = settings.settings->fontPath;
+    backendOptions.fontPath = settings.fontPath;
     backendOptions.renderer = engine::sdl::SdlBackend::ParseRendererKind(options.renderer)
                                   .value_or(engine::sdl::SdlBackend::RendererKind::Auto);
     auto created = engine::sdl::SdlBackend::Create(backendOptions);
@@ -388,11 +369,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         platform::DesktopVibration vibration(
             [&backend](float strength, int milliseconds) { return backend.Rumble(strength, milliseconds); });
         const platform::Services::Scoped<platform::Vibration> useVibration(vibration);
-        platform::DesktopCamera camera(runtime, settings.settings->cameraPermissionGranted);
+        platform::DesktopCamera camera(runtime, settings.cameraPermissionGranted);
         const platform::Services::Scoped<platform::CameraService> useCamera(camera);
         platform::DesktopReview review(runtime);
         const platform::Services::Scoped<platform::ReviewService> useReview(review);
-        platform::AdSettings adSettings = settings.settings->ads;
+        platform::AdSettings adSettings = settings.ads;
         if (options.adFill) {
             adSettings.fillRate = *options.adFill;
         }
@@ -401,12 +382,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
         Session session(runtime, backend, *audioDevice, analytics, ads, reachability, remoteConfig);
 
-        const ShowcaseAssets assets{&sprites, &clips};
+        const ShowcaseAssets assets{&loaded->sprites, &loaded->clips};
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });
         runtime.RegisterScene(kLoadingScene,
-                              [&gameContent](engine::Scene& scene) { BuildLoadingScene(scene, *gameContent); });
+                              [gameContent](engine::Scene& scene) { BuildLoadingScene(scene, *gameContent); });
         runtime.RegisterScene(kHomeScene,
-                              [&gameContent](engine::Scene& scene) { BuildHomeScene(scene, *gameContent); });
+                              [gameContent](engine::Scene& scene) { BuildHomeScene(scene, *gameContent); });
         runtime.LoadScene(options.showcase ? kShowcaseScene : kLoadingScene);
 
         if (options.script) {

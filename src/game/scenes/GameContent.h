@@ -17,6 +17,7 @@ class ClipLibrary;
 class SpriteLibrary;
 }  // namespace engine
 class Catalogue;
+class GunLibrary;
 class NotificationConfig;
 
 struct GameContent {
@@ -24,7 +25,8 @@ struct GameContent {
     const engine::ClipLibrary* clips = nullptr;
     Catalogue* catalogue = nullptr;
     AudioAsset audioAsset;       // the named sounds of the menus and the range
-    PoolAsset poolAsset;         // cartridge templates; filled by the gun models later
+    PoolAsset poolAsset;         // cartridge templates, one per kind
+    const GunLibrary* guns = nullptr;  // every gun model's template and pictures
     engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
     const NotificationConfig* notificationConfig = nullptr;  // the calendar's kinds and channels
     std::vector<std::string> notificationBodies;

@@ -1,0 +1,33 @@
+// Everything the game reads from its content folder at start-up, loaded and checked in one go:
+// the settings, sprites, sound recipes, catalogue, gun templates and notification texts, and
+// the game's assets made from them. The game and the gallery load it the same way.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Settings.h"
+#include "engine/ClipLibrary.h"
+#include "engine/SpriteLibrary.h"
+#include "game/core/Catalogue.h"
+#include "game/guns/GunLibrary.h"
+#include "game/scenes/GameContent.h"
+#include "game/services/NotificationConfig.h"
+
+namespace app {
+
+struct LoadedContent {
+    Settings settings;
+    engine::SpriteLibrary sprites;
+    engine::ClipLibrary clips;
+    std::unique_ptr<Catalogue> catalogue;
+    std::unique_ptr<GunLibrary> guns;
+    std::unique_ptr<NotificationConfig> notificationConfig;
+    std::unique_ptr<GameContent> game;
+
+    // The whole folder; on a bad file nothing and the one sentence that names it.
+    [[nodiscard]] static std::unique_ptr<LoadedContent> Load(const std::filesystem::path& folder, std::string& error);
+};
+
+}  // namespace app

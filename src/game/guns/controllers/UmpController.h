@@ -1,0 +1,9 @@
+// The UMP9's controller: every magazine change reaches the charging handle, which must be pulled again.
+#pragma once
+
+#include "game/guns/controllers/AutomaticController.h"
+
+class UmpController : public AutomaticController {
+public:
+    UmpController() : AutomaticController(true, MagazineNotices::InAndOut, EffectOrder::BeforeSound) {}
+};

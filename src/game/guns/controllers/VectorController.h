@@ -1,0 +1,9 @@
+// The Vector's controller: the torch and the buzz come after the recoil kick; every magazine change reaches the handle.
+#pragma once
+
+#include "game/guns/controllers/AutomaticController.h"
+
+class VectorController : public AutomaticController {
+public:
+    VectorController() : AutomaticController(true, MagazineNotices::InAndOut, EffectOrder::AfterRecoil) {}
+};

@@ -1,0 +1,48 @@
+// The box magazine's slide in and out.
+#include "game/guns/parts/UziMagazine.h"
+
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "game/framework/AudioManager.h"
+#include "game/guns/GunBase.h"
+
+void UziMagazine::OnPress() {
+    // The tutorial hears of the press even when the slide ignores it.
+    OnTrackingPullMagazine();
+    if (isAnim) {
+        return;
+    }
+    engine::Transform* magazine = tfMagazine.Get();
+    engine::Transform* target = (isReloaded ? tfStartPos : tfEndPos).Get();
+    if (magazine == nullptr || target == nullptr) {
+        return;
+    }
+    isAnim = true;
+    isReloaded = !isReloaded;
+    runtime().tweens().Move(*magazine, target->Position(), reloadSpeed,
+                            {.onComplete = [this, magazineRef = tfMagazine, targetRef = engine::Ref(target)] {
+                                isAnim = false;
+                                if (magazineRef && targetRef) {
+                                    magazineRef->SetParent(targetRef.Get(), true);
+                                }
+                            }});
+
+    GunBase* gun = gunController.Get();
+    if (gun == nullptr) {
+        return;
+    }
+    AudioManager* audio = AudioManager::Instance();
+    if (isReloaded) {
+        gun->OnMagazineIn();
+        gun->UpdateBullet();
+        if (audio != nullptr) {
+            audio->PlaySound(gun->gunData.gunSound.reloadIn);
+        }
+    } else {
+        gun->OnMagazineOut();
+        gun->UpdateBullet(0);
+        if (audio != nullptr) {
+            audio->PlaySound(gun->gunData.gunSound.reloadOut);
+        }
+    }
+}

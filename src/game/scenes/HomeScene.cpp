@@ -23,11 +23,13 @@
 #include "game/core/UIManager.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/PoolManager.h"
+#include "game/guns/FlashManager.h"
 #include "game/guns/InputManager.h"
 #include "game/scenes/AdPopupsLayout.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LoadingLayout.h"
 #include "game/scenes/MenuLayout.h"
+#include "game/scenes/SimulatorLayout.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookMgr.h"
 #include "game/services/FirebaseManager.h"
@@ -146,13 +148,19 @@ void BuildHomeScene(engine::Scene& scene, GameContent& content) {
     GameManager& gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     BuildCameras(scene, gameManager);
     scene.CreateObject("InputManager").AddComponent<InputManager>();
+    scene.CreateObject("FlashManager").AddComponent<FlashManager>();
+    gameManager.simulator = BuildSimulatorMode(scene, content);
 
     UIManager& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
     ui.deltaTime = kOfferInterval;
     ScreenMenu& menu = BuildScreenMenu(scene);
-    ui.arrScreens = {engine::Ref<ScreenBase>(static_cast<ScreenBase&>(menu))};
+    ScreenNormalModeSimulator& simulatorScreen = BuildScreenNormalModeSimulator(scene, content);
+    ui.arrScreens = {engine::Ref<ScreenBase>(static_cast<ScreenBase&>(menu)),
+                     engine::Ref<ScreenBase>(static_cast<ScreenBase&>(simulatorScreen))};
     PopupAdBreak& adBreak = BuildPopupAdBreak(scene);
-    ui.arrPopups = {engine::Ref<PopupBase>(static_cast<PopupBase&>(adBreak))};
+    PopupShootingComplete& shootingComplete = BuildPopupShootingComplete(scene);
+    ui.arrPopups = {engine::Ref<PopupBase>(static_cast<PopupBase&>(adBreak)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(shootingComplete))};
     // The no-internet cover watches the network itself; it is no popup of the UI manager's.
     BuildPopupNointernet(scene);
 }

@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench format lint clean
+.PHONY: all bootstrap configure build run test bench gallery format lint clean
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 bench: build
 	$(BUILD_DIR)/armory_bench
 	bench/startup.sh $(BUILD_DIR)
+
+# Every gun at rest and mid-cycle, a contact sheet and every synthesised clip, in build/gallery/.
+gallery: build
+	$(BUILD_DIR)/armory_gallery $(BUILD_DIR)/gallery
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

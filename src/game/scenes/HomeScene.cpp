@@ -136,9 +136,13 @@ void BuildAds(engine::Scene& scene, const GameContent& content) {
 
 }  // namespace
 
-void BuildLoadingScene(engine::Scene& scene, GameContent& content) {
+void BuildSurvivingManagers(engine::Scene& scene, GameContent& content) {
     BuildServices(scene, content);
     BuildAds(scene, content);
+}
+
+void BuildLoadingScene(engine::Scene& scene, GameContent& content) {
+    BuildSurvivingManagers(scene, content);
     BuildLoadingScreen(scene);
 }
 

@@ -19,6 +19,10 @@ struct GameContent;
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kHomeScene = LoadingControl::kHomeScene;  // the scene it loads
 
+// The managers alone, without the loading screen: what a scene built on its own (a tool, a test)
+// needs beside Home.
+void BuildSurvivingManagers(engine::Scene& scene, GameContent& content);
+
 void BuildLoadingScene(engine::Scene& scene, GameContent& content);
 
 void BuildHomeScene(engine::Scene& scene, GameContent& content);

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "platform/RemoteValueRange.h"
 
 namespace platform {
 
@@ -128,9 +129,16 @@ bool DesktopRemoteConfig::ReadServerValues() {
     for (const auto& [key, value] : json.items()) {
         const bool isNumber = value.is_number();
         const double number = isNumber ? value.get<double>() : 0.0;
-        if (!isNumber || !std::isfinite(number) || std::fabs(number) > kLargestValue) {
+        const RemoteValueRange* range = RemoteValueRange::Find(key);
+        if (!isNumber || !std::isfinite(number)) {
             engine::Log::Warning("Remote configuration: " + name + ": \"" + key + "\" is " + value.dump() +
-                                 ", not a finite number within the integer range; ignored.");
+                                 ", not a number; ignored.");
+            continue;
+        }
+        if (range != nullptr ? !range->Contains(number) : std::fabs(number) > kLargestValue) {
+            engine::Log::Warning(
+                "Remote configuration: " + name + ": \"" + key + "\" is " + value.dump() + ", not a number " +
+                (range != nullptr ? range->Describe() : std::string("within the integer range")) + "; ignored.");
             continue;
         }
         values[key] = number;

@@ -87,8 +87,36 @@ void AdsManager::After(double seconds, bool realTime, std::function<void(AdsMana
 
 double AdsManager::RetryDelay(int failures) { return std::pow(2.0, std::min(6, std::max(0, failures))); }
 
+void AdsManager::ScheduleLoad(NextLoad AdsManager::*next, double seconds, void (AdsManager::*load)()) {
+    NextLoad& slot = this->*next;
+    if (slot.waiting) {
+        return;  // the load already waiting stands, with its own delay
+    }
+    slot.waiting = true;
+    const int run = ++slot.run;
+    After(seconds, false, [next, load, run](AdsManager& self) {
+        NextLoad& due = self.*next;
+        if (!due.waiting || due.run != run) {
+            return;
+        }
+        due.waiting = false;
+        (self.*load)();
+    });
+}
+
+void AdsManager::CancelLoad(NextLoad AdsManager::*next) {
+    NextLoad& slot = this->*next;
+    slot.waiting = false;
+    ++slot.run;
+}
+
 void AdsManager::OnSdkInitialized() {
     engine::Log::Debug("Mediation SDK initialized");
+    // The first loads with a started SDK replace whatever waited for it to start.
+    CancelLoad(&AdsManager::interstitialNext_);
+    CancelLoad(&AdsManager::rewardedNext_);
+    CancelLoad(&AdsManager::bannerNext_);
+    CancelLoad(&AdsManager::mrecNext_);
     InitializeInterstitialAds();
     InitializeRewardedAds();
     InitializeBannerAds();
@@ -145,11 +173,15 @@ void AdsManager::InitializeInterstitialAds() {
 }
 
 void AdsManager::LoadInterstitial() {
+    if (interstitialNext_.waiting) {
+        return;  // a load is already on its way; this one would start a second chain
+    }
     engine::Log::Debug("Load Full Ads");
     platform::MediationAds& sdk = Sdk();
     if (!sdk.IsInitialized()) {
         ++interstitialRetryAttempt;
-        After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+        ScheduleLoad(&AdsManager::interstitialNext_, RetryDelay(interstitialRetryAttempt),
+                     &AdsManager::LoadInterstitial);
         return;
     }
     if (sdk.IsInterstitialReady(settings.interstitialUnitId)) {
@@ -235,7 +267,7 @@ void AdsManager::OnInterstitialLoaded() {
 
 void AdsManager::OnInterstitialLoadFailed() {
     ++interstitialRetryAttempt;
-    After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+    ScheduleLoad(&AdsManager::interstitialNext_, RetryDelay(interstitialRetryAttempt), &AdsManager::LoadInterstitial);
     LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent");
 }
 
@@ -260,7 +292,7 @@ void AdsManager::FinishInterstitial() {
         actionRewarded = nullptr;
     }
     RestartAppOpenReenable();
-    After(kReloadAfterAd, false, [](AdsManager& self) { self.LoadInterstitial(); });
+    ScheduleLoad(&AdsManager::interstitialNext_, kReloadAfterAd, &AdsManager::LoadInterstitial);
 }
 
 void AdsManager::OnInterstitialHidden() {
@@ -310,7 +342,8 @@ void AdsManager::InitializeRewardedAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
         if (self) {
             ++self->rewardedRetryAttempt;
-            self->After(RetryDelay(self->rewardedRetryAttempt), false, [](AdsManager& m) { m.LoadRewardedAd(); });
+            self->ScheduleLoad(&AdsManager::rewardedNext_, RetryDelay(self->rewardedRetryAttempt),
+                               &AdsManager::LoadRewardedAd);
             self->LogAdEvent("reward_ad", "RewardedVideoAdLoadFailedEvent");
         }
     };
@@ -341,10 +374,13 @@ void AdsManager::InitializeRewardedAds() {
         }
     };
     rewardedListener_ = sdk.AddListener(platform::AdFormat::Rewarded, std::move(listener));
-    After(0.3, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, 0.3, &AdsManager::LoadRewardedAd);
 }
 
 void AdsManager::LoadRewardedAd() {
+    if (rewardedNext_.waiting) {
+        return;  // a load is already on its way
+    }
     platform::MediationAds& sdk = Sdk();
     if (sdk.IsInitialized() && !sdk.IsRewardedReady(settings.rewardedUnitId)) {
         sdk.LoadRewarded(settings.rewardedUnitId);
@@ -393,13 +429,13 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
 void AdsManager::OnRewardedDisplayed() {
     rewardedOpened_ = true;
     SendAttribution("af_rewarded_displayed");
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     LogAdEvent("reward_ad", "RewardedVideoAdDisplayedEvent");
 }
 
 void AdsManager::OnRewardedDisplayFailed() {
     rewardedPending_ = false;
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     RestartAppOpenReenable();
     LogAdEvent("reward_ad", "RewardedVideoAdShowFailedEvent");
 }
@@ -408,7 +444,7 @@ void AdsManager::OnRewardedHidden() {
     // The reward, if still unearned, stays until the next interstitial closes or the next
     // rewarded request replaces it: some networks report the reward just after the close.
     rewardedPending_ = false;
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     RestartAppOpenReenable();
     LogAdEvent("reward_ad", "RewardedVideoAdDismissedEvent");
 }
@@ -536,7 +572,8 @@ void AdsManager::InitializeBannerAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError& error) {
         if (self) {
             ++self->bannerRetryAttempt;
-            self->After(RetryDelay(self->bannerRetryAttempt), false, [](AdsManager& m) { m.DelayInitBanner(); });
+            self->ScheduleLoad(&AdsManager::bannerNext_, RetryDelay(self->bannerRetryAttempt),
+                               &AdsManager::DelayInitBanner);
             self->LogAdEvent("banner_ad", "banner_load_fail", error.message);
         }
     };
@@ -546,7 +583,8 @@ void AdsManager::InitializeBannerAds() {
         }
     };
     bannerListener_ = Sdk().AddListener(platform::AdFormat::Banner, std::move(listener));
-    After(0.5, false, [](AdsManager& m) { m.DelayInitBanner(); });
+    // While a retry waits, the banner is created when it comes due.
+    ScheduleLoad(&AdsManager::bannerNext_, 0.5, &AdsManager::DelayInitBanner);
 }
 
 void AdsManager::DelayInitBanner() {
@@ -601,7 +639,8 @@ void AdsManager::InitializeMRecAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
         if (self) {
             ++self->mrecsRetryAttempt;
-            self->After(RetryDelay(self->mrecsRetryAttempt), false, [](AdsManager& m) { m.DelayInitMrecs(); });
+            self->ScheduleLoad(&AdsManager::mrecNext_, RetryDelay(self->mrecsRetryAttempt),
+                               &AdsManager::DelayInitMrecs);
         }
     };
     listener.onClicked = [](const platform::AdInfo&) {};
@@ -611,7 +650,7 @@ void AdsManager::InitializeMRecAds() {
         }
     };
     mrecListener_ = Sdk().AddListener(platform::AdFormat::Mrec, std::move(listener));
-    After(2.0, false, [](AdsManager& m) { m.DelayInitMrecs(); });
+    ScheduleLoad(&AdsManager::mrecNext_, 2.0, &AdsManager::DelayInitMrecs);
 }
 
 void AdsManager::DelayInitMrecs() { Sdk().CreateMrec(settings.mrecUnitId, platform::MrecPosition::CenterLeft); }

@@ -133,12 +133,30 @@ private:
     // Runs `fn` after `seconds` of game time (realTime false) or real time, while this lives.
     void After(double seconds, bool realTime, std::function<void(AdsManager&)> fn);
 
+    // One ad type's next load waiting for its time (a retry, or the delay after an ad or a
+    // registration). At most one waits per type: a trigger meanwhile (a reconnection, a fetch,
+    // the end of an ad) waits for it instead of starting a second retry chain beside it, so the
+    // capped back-off holds.
+    struct NextLoad {
+        bool waiting = false;
+        int run = 0;  // the newest scheduled load; an older one that comes due does nothing
+    };
+    // Schedules `load` after `seconds` of game time unless a load of that type already waits.
+    void ScheduleLoad(NextLoad AdsManager::*next, double seconds, void (AdsManager::*load)());
+    // Drops the load that waits, if any.
+    void CancelLoad(NextLoad AdsManager::*next);
+
     bool interstitialPending_ = false;
     bool interstitialOpened_ = false;
     int interstitialShowId_ = 0;
     bool rewardedPending_ = false;
     bool rewardedOpened_ = false;
     int rewardedShowId_ = 0;
+
+    NextLoad interstitialNext_;
+    NextLoad rewardedNext_;
+    NextLoad bannerNext_;
+    NextLoad mrecNext_;
 
     platform::MediationAds::ListenerId interstitialListener_ = 0;
     platform::MediationAds::ListenerId rewardedListener_ = 0;

@@ -400,6 +400,64 @@ TEST(AdsManagerCases, FailedLoadsRetryWithTheCappedBackOff) {
     }
 }
 
+// Every reconnection and every fetch is a trigger to load, and each used to start a retry chain
+// beside the one already waiting. Each ad type keeps one: with every load failing, the loads of
+// each type stay 64 s apart however often the network comes back and the values are fetched.
+TEST(AdsManagerCases, ReconnectionsAndFetchesStartNoSecondRetryChain) {
+    struct Case {
+        AdFormat format;
+        std::string unit;
+    };
+    const platform::AdSettings units;
+    for (const Case& c :
+         {Case{AdFormat::Interstitial, units.interstitialUnitId}, Case{AdFormat::Rewarded, units.rewardedUnitId},
+          Case{AdFormat::Banner, units.bannerUnitId}, Case{AdFormat::Mrec, units.mrecUnitId}}) {
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format));
+        testsupport::ServicesTestRig caseRig;
+        testsupport::AdsSession cs{caseRig.Start()};
+        AdsManager& manager = cs.Boot(true);
+        cs.session->DependenciesAvailable();
+        cs.session->FetchSucceeds();
+        cs.ads.DropNetwork();  // no fill: every load fails at once
+        cs.ads.CompleteInitialization();
+        // Six failures take the back-off to its cap: 2 + 4 + 8 + 16 + 32 s, then every 64 s.
+        cs.rt.RunFor(70.0);
+        ASSERT_EQ(c.format == AdFormat::Interstitial ? manager.interstitialRetryAttempt
+                  : c.format == AdFormat::Rewarded   ? manager.rewardedRetryAttempt
+                  : c.format == AdFormat::Banner     ? manager.bannerRetryAttempt
+                                                     : manager.mrecsRetryAttempt,
+                  6);
+
+        // Two minutes with six network drops and recoveries, each followed by a fetch.
+        std::vector<double> loadTimes;
+        int seen = cs.ads.LoadCalls(c.format, c.unit);
+        const double start = cs.rt.time().time;
+        int drops = 0;
+        while (cs.rt.time().time < start + 120.0) {
+            if (drops < 6 && cs.rt.time().time >= start + 5.0 + 15.0 * drops) {
+                ++drops;
+                cs.network.DropNetwork();
+                cs.rt.RunFrames(30);
+                cs.network.RestoreNetwork();
+                manager.TryInitAndRequestAd();
+                cs.session->control->FetchDataAsync();
+                cs.session->remote.SucceedFetches();
+            }
+            cs.rt.RunFrames(1);
+            const int loads = cs.ads.LoadCalls(c.format, c.unit);
+            for (; seen < loads; ++seen) {
+                loadTimes.push_back(cs.rt.time().time);
+            }
+        }
+        ASSERT_EQ(drops, 6);
+        ASSERT_FALSE(loadTimes.empty());
+        EXPECT_LE(loadTimes.size(), 2u);
+        for (std::size_t i = 1; i < loadTimes.size(); ++i) {
+            EXPECT_NEAR(loadTimes[i] - loadTimes[i - 1], 64.0, 2.5 / 60.0);
+        }
+    }
+}
+
 TEST_F(AdsManagerTest, LoadingBeforeTheSdkStartsRetriesWithTheBackOff) {
     AdsManager& manager = s.Boot();
     manager.LoadInterstitial();

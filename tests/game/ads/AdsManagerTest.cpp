@@ -466,7 +466,11 @@ TEST_F(AdsManagerTest, LoadingBeforeTheSdkStartsRetriesWithTheBackOff) {
     EXPECT_EQ(manager.interstitialRetryAttempt, 2);
     rt.RunFor(4.0);
     EXPECT_EQ(manager.interstitialRetryAttempt, 3);
+    // The SDK's start loads at once and takes the place of the retry that waited for it.
     s.InitializeSdk();
+    EXPECT_EQ(ads.LoadCalls(AdFormat::Interstitial, s.Units().interstitialUnitId), 1);
+    rt.RunFor(10.0);
+    EXPECT_EQ(ads.LoadCalls(AdFormat::Interstitial, s.Units().interstitialUnitId), 1);
     s.LoadInterstitial();
     EXPECT_EQ(manager.interstitialRetryAttempt, 0);
     EXPECT_EQ(s.PlacementsOf("inter_ad").front(), "InterstitialAdLoadedEvent");

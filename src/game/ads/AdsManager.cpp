@@ -142,25 +142,25 @@ void AdsManager::InitializeInterstitialAds() {
             self->OnInterstitialLoadFailed();
         }
     };
+    // The SDK names no show in its callbacks: they belong to the one on screen now, if any.
     listener.onDisplayed = [self](const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialDisplayed();
+            self->OnInterstitialDisplayed(self->interstitialOnScreen_);
         }
     };
     listener.onDisplayFailed = [self](const platform::AdError& error, const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialDisplayFailed(error);
+            self->OnInterstitialDisplayFailed(self->interstitialOnScreen_, error);
         }
     };
     listener.onClicked = [self](const platform::AdInfo&) {
         if (self) {
-            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent");
-            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent_" + self->forceAdsPosition);
+            self->OnInterstitialClicked(self->interstitialOnScreen_);
         }
     };
     listener.onHidden = [self](const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialHidden();
+            self->OnInterstitialHidden(self->interstitialOnScreen_);
         }
     };
     listener.onRevenuePaid = [self](const platform::AdInfo& info) {
@@ -245,11 +245,12 @@ void AdsManager::ShowInterstitialAfterBreak(const Action& hasAd) {
     }
     interstitialOpened_ = false;
     const int showId = ++interstitialShowId_;
+    interstitialOnScreen_ = showId;
     // A network that never answers must not hold the navigation: on real time, which stands
     // still while a full-screen card keeps the game in the background.
     After(kDisplayTimeout, true, [showId](AdsManager& self) {
-        if (self.interstitialPending_ && !self.interstitialOpened_ && self.interstitialShowId_ == showId) {
-            self.OnInterstitialDisplayFailed({-1, "no answer from the network"});
+        if (!self.interstitialOpened_) {
+            self.OnInterstitialDisplayFailed(showId, {-1, "no answer from the network"});
         }
     });
     // A timer that let app-open ads back in during the break (the re-enable routine, the
@@ -271,7 +272,10 @@ void AdsManager::OnInterstitialLoadFailed() {
     LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent");
 }
 
-void AdsManager::OnInterstitialDisplayed() {
+void AdsManager::OnInterstitialDisplayed(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     interstitialOpened_ = true;
     if (hideAdBreak) {
         hideAdBreak();
@@ -279,7 +283,16 @@ void AdsManager::OnInterstitialDisplayed() {
     SendAttribution("af_inters_displayed");
 }
 
+void AdsManager::OnInterstitialClicked(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
+    LogAdEvent("inter_ad", "InterstitialAdClickEvent");
+    LogAdEvent("inter_ad", "InterstitialAdClickEvent_" + forceAdsPosition);
+}
+
 void AdsManager::FinishInterstitial() {
+    interstitialOnScreen_ = 0;  // whatever the network still says about it is stale
     if (actionFullAds) {
         interstitialPending_ = false;
         doneAdsInterval = false;
@@ -295,13 +308,19 @@ void AdsManager::FinishInterstitial() {
     ScheduleLoad(&AdsManager::interstitialNext_, kReloadAfterAd, &AdsManager::LoadInterstitial);
 }
 
-void AdsManager::OnInterstitialHidden() {
+void AdsManager::OnInterstitialHidden(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     FinishInterstitial();
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent");
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent_" + forceAdsPosition);
 }
 
-void AdsManager::OnInterstitialDisplayFailed(const platform::AdError& error) {
+void AdsManager::OnInterstitialDisplayFailed(int show, const platform::AdError& error) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     if (hideAdBreak) {
         hideAdBreak();
     }

@@ -111,9 +111,10 @@ private:
 
     void OnInterstitialLoaded();
     void OnInterstitialLoadFailed();
-    void OnInterstitialDisplayed();
-    void OnInterstitialHidden();
-    void OnInterstitialDisplayFailed(const platform::AdError& error);
+    void OnInterstitialDisplayed(int show);
+    void OnInterstitialClicked(int show);
+    void OnInterstitialHidden(int show);
+    void OnInterstitialDisplayFailed(int show, const platform::AdError& error);
     void FinishInterstitial();  // steps (a) to (c) of a close or a display failure
 
     void OnRewardedDisplayed();
@@ -148,7 +149,11 @@ private:
 
     bool interstitialPending_ = false;
     bool interstitialOpened_ = false;
-    int interstitialShowId_ = 0;
+    int interstitialShowId_ = 0;  // shows so far, to tell a guard's own show from a later one
+    // The show handed to the SDK and not yet ended, or 0. The network's displayed, clicked,
+    // hidden and display-failed callbacks belong to it; with none on (before a show, during the
+    // ad break, after a show ended or was given up as silent) they are stale and ignored.
+    int interstitialOnScreen_ = 0;
     bool rewardedPending_ = false;
     bool rewardedOpened_ = false;
     int rewardedShowId_ = 0;

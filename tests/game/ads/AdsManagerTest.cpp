@@ -222,6 +222,60 @@ TEST_F(AdsManagerTest, ASilentNetworkCountsAsAFailedDisplayAfterTenSecondsOfPlay
     EXPECT_EQ(runs, 1);
 }
 
+// The network's callbacks belong to the show on screen. Those of a show already ended (given up
+// as silent) that come during the next ad break, or callbacks with no show at all, must not
+// hide the break, restart the app-open timer, log a close or touch the next show.
+TEST_F(AdsManagerTest, CallbacksOfNoShowOnScreenAreIgnored) {
+    AdsManager& manager = ReadyToShow();
+    const std::string unit = s.Units().interstitialUnitId;
+    // Out of the blue, before any show.
+    ads.Display(AdFormat::Interstitial, unit);
+    ads.Click(AdFormat::Interstitial, unit);
+    ads.FailDisplay(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, 0);
+    EXPECT_EQ(s.reenableRestarts, 0);
+    EXPECT_TRUE(s.attribution.Events().empty());
+    EXPECT_EQ(s.PlacementsOf("inter_ad"),
+              (std::vector<std::string>{"InterstitialAdLoadedEvent", "InterstitialAdLoadedEvent_TimeLoad_0"}));
+    s.LoadInterstitial();  // the fake forgot its ad with the failure
+
+    int first = 0;
+    manager.ShowAdUnit([&] { ++first; }, "select_normal");
+    rt.RunFor(1.6 + AdsManager::kDisplayTimeout + 0.1);  // the network stays silent: given up
+    ASSERT_EQ(first, 1);
+    const int hides = s.adBreakHides;
+    const int restarts = s.reenableRestarts;
+    const std::size_t interEvents = s.PlacementsOf("inter_ad").size();
+
+    int second = 0;
+    manager.ShowAdUnit([&] { ++second; }, "back_home", nullptr, true);
+    rt.RunFor(0.5);  // the ad break of the second show; the first one's late report comes now
+    ads.Display(AdFormat::Interstitial, unit);
+    ads.Close(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, hides);
+    EXPECT_EQ(s.reenableRestarts, restarts);
+    EXPECT_EQ(s.PlacementsOf("inter_ad").size(), interEvents);
+    EXPECT_EQ(s.attribution.Events().back(), "af_inters_logicgame");
+    EXPECT_TRUE(manager.IsInterstitialPending());
+
+    // The second show goes on as its own: its silence is still timed from its own start.
+    s.LoadInterstitial();
+    rt.RunFor(1.1);
+    ASSERT_EQ(InterstitialShows(), 2);
+    rt.RunFor(AdsManager::kDisplayTimeout - 0.2);
+    EXPECT_EQ(second, 0);
+    ads.Display(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, hides + 1);
+    ads.Close(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(s.PlacementsOf("inter_ad").back(), "InterstitialAdClosedEvent_back_home");
+}
+
 TEST_F(AdsManagerTest, ADisplayFailureStillContinues) {
     AdsManager& manager = ReadyToShow();
     int runs = 0;

@@ -414,7 +414,13 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
         return;
     }
     // One full-screen ad at a time; a second rewarded request earns nothing.
-    if (rewardedPending_ || interstitialPending_) {
+    if (rewardedPending_) {
+        return;
+    }
+    // An interstitial's ad break is on: no rewarded ad now, and the player is told so, as when
+    // none is ready.
+    if (interstitialPending_) {
+        ShowMessage(kAdsNotReadyMessage);
         return;
     }
     SetCanShowAOA(false);
@@ -436,7 +442,7 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
         return;
     }
     SetCanShowAOA(true);
-    ShowMessage("Ads not ready yet!");
+    ShowMessage(kAdsNotReadyMessage);
     if (CheckInternet()) {
         LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetReady");
     } else {

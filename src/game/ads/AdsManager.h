@@ -29,6 +29,8 @@ public:
     static constexpr double kDisplayTimeout = 10.0;  // real time an ad asked to show may stay silent
     static constexpr double kReloadAfterAd = 0.5;    // game time before the next load after an ad
     static constexpr int kDefaultAdsInterval = 25;   // seconds, when no remote configuration exists
+    // The toast of a rewarded request that no ad can answer now.
+    static constexpr const char* kAdsNotReadyMessage = "Ads not ready yet!";
 
     // The first one created registers itself and survives scene loads; a later one destroys its
     // own object. Null before the first and after it is gone.

@@ -350,6 +350,26 @@ TEST_F(AdsManagerTest, ASecondRewardedRequestWhileOneIsOnScreenDoesNothing) {
     EXPECT_EQ(second, 0);
 }
 
+// During an interstitial's ad break no rewarded ad can show; the player hears so, as when none is
+// ready, and the interstitial goes on untouched.
+TEST_F(AdsManagerTest, ARewardedRequestDuringTheAdBreakTellsThePlayer) {
+    AdsManager& manager = ReadyToShow();
+    int runs = 0;
+    int rewards = 0;
+    manager.ShowAdUnit([&] { ++runs; }, "select_normal");
+    rt.RunFor(0.5);
+    manager.ShowRewardVideo([&] { ++rewards; }, "unlock_gun");
+    EXPECT_EQ(s.toast.shown, std::vector<std::string>{"Ads not ready yet!"});
+    EXPECT_EQ(ads.ShowCalls(AdFormat::Rewarded, s.Units().rewardedUnitId), 0);
+    EXPECT_EQ(manager.rewardAdsPosition, "");
+    rt.RunFor(1.1);
+    EXPECT_EQ(InterstitialShows(), 1);
+    ads.Close(AdFormat::Interstitial, s.Units().interstitialUnitId);
+    rt.RunFrames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rewards, 0);
+}
+
 TEST_F(AdsManagerTest, ASilentRewardedAdFreesTheNextRequestAfterTenSeconds) {
     AdsManager& manager = ReadyToShow();
     int rewards = 0;

@@ -130,15 +130,18 @@ bool DesktopRemoteConfig::ReadServerValues() {
         const bool isNumber = value.is_number();
         const double number = isNumber ? value.get<double>() : 0.0;
         const RemoteValueRange* range = RemoteValueRange::Find(key);
+        std::string problem;  // the end of the warning, when the value is left out
         if (!isNumber || !std::isfinite(number)) {
-            engine::Log::Warning("Remote configuration: " + name + ": \"" + key + "\" is " + value.dump() +
-                                 ", not a number; ignored.");
-            continue;
+            problem = ", not a number; ignored.";
+        } else if (range != nullptr ? !range->Contains(number) : std::fabs(number) > kLargestValue) {
+            problem = ", not a number ";
+            problem += range != nullptr ? range->Describe() : std::string("within the integer range");
+            problem += "; ignored.";
         }
-        if (range != nullptr ? !range->Contains(number) : std::fabs(number) > kLargestValue) {
-            engine::Log::Warning(
-                "Remote configuration: " + name + ": \"" + key + "\" is " + value.dump() + ", not a number " +
-                (range != nullptr ? range->Describe() : std::string("within the integer range")) + "; ignored.");
+        if (!problem.empty()) {
+            std::string line = "Remote configuration: " + name + ": \"" + key + "\" is ";
+            line += value.dump();
+            engine::Log::Warning(line + problem);
             continue;
         }
         values[key] = number;

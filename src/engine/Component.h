@@ -62,6 +62,7 @@ private:
     bool started_ = false;
     bool wantsUpdate_ = true;
     bool destroyed_ = false;
+    bool ownsRoutines_ = false;  // started one since its routines were last stopped
 };
 
 }  // namespace engine

@@ -83,8 +83,16 @@ void Scene::Enable(Component& c) {
     }
 }
 
+void Scene::StopRoutines(Component& c) {
+    // Most components never start one: they need not walk every running routine.
+    if (c.ownsRoutines_) {
+        c.ownsRoutines_ = false;
+        runtime_->routines().StopOwnedBy(&c);
+    }
+}
+
 void Scene::Disable(Component& c) {
-    runtime_->routines().StopOwnedBy(&c);
+    StopRoutines(c);
     if (c.enabled_) {
         c.enabled_ = false;
         c.OnDisable();
@@ -112,7 +120,7 @@ void Scene::UpdateAll() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->wantsUpdate_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->started_ && c->wantsUpdate_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnUpdate();
         }
     }
@@ -122,7 +130,7 @@ void Scene::BroadcastPause(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnPause(paused);
         }
     }
@@ -132,7 +140,7 @@ void Scene::BroadcastQuit() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnQuit();
         }
     }
@@ -161,15 +169,14 @@ void Scene::DestroyPending() {
 }
 
 void Scene::DestroyNow(SceneObject& root) {
-    // The whole subtree, parent before children.
-    std::vector<SceneObject*> subtree;
-    std::deque<Transform*> open{&root.transform_};
-    while (!open.empty()) {
-        Transform* t = open.front();
-        open.pop_front();
-        subtree.push_back(&t->object());
-        for (Transform* child : t->children_) {
-            open.push_back(child);
+    // The whole subtree, parent before children. A child destroyed earlier in this frame's
+    // destruction is still listed under its parent until Compact: it and its subtree are gone.
+    std::vector<SceneObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* child : subtree[i]->transform_.children_) {
+            if (child->object().life_->alive) {
+                subtree.push_back(&child->object());
+            }
         }
     }
     for (SceneObject* object : subtree) {
@@ -185,19 +192,18 @@ void Scene::DestroyNow(SceneObject& root) {
                 c->OnDestroy();
             }
             c->destroyed_ = true;
-            runtime_->routines().StopOwnedBy(c.get());
+            StopRoutines(*c);
         }
     }
-    root.transform_.DetachFromParent();
     for (SceneObject* object : subtree) {
         for (auto& c : object->components_) {
             c->life_->alive = false;
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::erase(pendingStart_, c.get());
-            std::erase(awaitingBuild_, c.get());
         }
         object->life_->alive = false;
     }
+    // Taking the root out of its parent's list waits for Compact, which does it for every
+    // destroyed root at once: one at a time, each removal walks the whole list.
+    destroyedRoots_.push_back(&root.transform_);
     needsCompact_ = true;
 }
 
@@ -206,7 +212,30 @@ void Scene::Compact() {
         return;
     }
     needsCompact_ = false;
-    std::erase(components_, nullptr);
+    const auto deadComponent = [](const Component* c) { return !c->life_->alive; };
+    std::erase_if(components_, deadComponent);
+    std::erase_if(pendingStart_, deadComponent);
+    std::erase_if(awaitingBuild_, deadComponent);
+
+    const auto deadTransform = [](const Transform* t) { return !t->object().life_->alive; };
+    bool rootsChanged = false;
+    std::vector<Transform*> parents;
+    for (Transform* t : destroyedRoots_) {
+        if (t->parent_ == nullptr) {
+            rootsChanged = true;
+        } else if (t->parent_->object().life_->alive) {
+            parents.push_back(t->parent_);
+        }
+    }
+    destroyedRoots_.clear();
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents) {
+        std::erase_if(parent->children_, deadTransform);
+    }
+    if (rootsChanged) {
+        std::erase_if(roots_, deadTransform);
+    }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->life_->alive; });
 }
 

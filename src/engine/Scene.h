@@ -48,7 +48,7 @@ public:
     template <typename T>
     [[nodiscard]] T* FindComponent(bool includeInactive = false) const {
         for (Component* c : components_) {
-            if (c == nullptr || c->destroyed_) {
+            if (c->destroyed_) {
                 continue;
             }
             if (!includeInactive && !c->object().ActiveInHierarchy()) {
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> result;
         for (Component* c : components_) {
-            if (c == nullptr || c->destroyed_ || (!includeInactive && !c->object().ActiveInHierarchy())) {
+            if (c->destroyed_ || (!includeInactive && !c->object().ActiveInHierarchy())) {
                 continue;
             }
             if (auto* t = dynamic_cast<T*>(c)) {
@@ -92,6 +92,7 @@ private:
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
+    void StopRoutines(Component& component);
     void QueueDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void Compact();
@@ -99,11 +100,12 @@ private:
     Runtime* runtime_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> components_;  // creation order; null where one was destroyed
+    std::vector<Component*> components_;  // creation order; destroyed ones stay until Compact
     std::vector<Component*> awaitingBuild_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> toDestroy_;
+    std::vector<Transform*> destroyedRoots_;  // still in their parent's list until Compact
     int buildDepth_ = 0;
     bool needsCompact_ = false;
 };

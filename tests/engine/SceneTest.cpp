@@ -139,6 +139,63 @@ TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndKillsHandles) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SceneTest, DestroyingManyInOneFrameLeavesTheRestInTheirOrder) {
+    // Every other child of a holder and every other root go in one frame; one of them takes the
+    // holder of a child destroyed earlier with it from its OnDestroy (a second round).
+    struct Chain : Recorder {
+        using Recorder::Recorder;
+        Ref<SceneObject> next;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (next) {
+                next->Destroy();
+            }
+        }
+    };
+    SceneObject& holder = rt.scene().CreateObject("holder");
+    SceneObject& doomedHolder = rt.scene().CreateObject("doomedHolder");
+    Recorder& orphan = Make("orphan", &doomedHolder.transform());
+    std::vector<SceneObject*> children;
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 6; ++i) {
+        children.push_back(&Make("c" + std::to_string(i), &holder.transform()).object());
+        roots.push_back(&Make("r" + std::to_string(i)).object());
+    }
+    Chain& chain = rt.scene().CreateObject("chain").AddComponent<Chain>(&log, "chain");
+    chain.next = doomedHolder;
+    rt.RunFrames(1);
+    log.clear();
+
+    orphan.object().Destroy();
+    chain.object().Destroy();
+    for (int i = 0; i < 6; i += 2) {
+        children[static_cast<std::size_t>(i)]->Destroy();
+        roots[static_cast<std::size_t>(i)]->Destroy();
+    }
+    rt.RunFrames(1);
+
+    std::vector<std::string> kids;
+    for (const Transform* t : holder.transform().Children()) {
+        kids.push_back(t->object().Name());
+    }
+    EXPECT_EQ(kids, (std::vector<std::string>{"c1", "c3", "c5"}));
+    std::vector<std::string> left;
+    for (const SceneObject* o : rt.scene().Roots()) {
+        left.push_back(o->Name());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"holder", "r1", "r3", "r5"}));
+    EXPECT_EQ(rt.scene().ObjectCount(), 7u);
+    EXPECT_EQ(Count("orphan:destroy"), 1) << "destroyed once, not again with its holder";
+    EXPECT_EQ(Count("chain:destroy"), 1);
+    EXPECT_EQ(Count("c0:destroy") + Count("c2:destroy") + Count("c4:destroy"), 3);
+    EXPECT_EQ(Count("c1:destroy") + Count("r1:destroy"), 0);
+    log.clear();
+    rt.RunFrames(1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c1:update", "r1:update", "c3:update", "r3:update", "c5:update", "r5:update"}))
+        << "the survivors still update, in creation order";
+}
+
 TEST_F(SceneTest, FindPrefersActiveObjectsAndSkipsIdlePooledOnes) {
     SceneObject& inactive = rt.scene().CreateObject("x");
     inactive.SetActive(false);

@@ -17,18 +17,29 @@ class Prefab {
 public:
     using Builder = std::function<void(SceneObject& root)>;
 
+    // Where a copy's root sits relative to its parent once its builder is done.
+    struct Placement {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale = Vector3::One();
+    };
+
     Prefab() = default;
     Prefab(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] bool IsEmpty() const { return !builder_; }
 
-    // A new tree under `parent` (a root when null), at the given local placement, active.
-    SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+    // A new tree under `parent` (a root when null), at the local placement its builder gives
+    // it, active. `built`, when given, receives that placement (a pool restores it on reuse).
+    SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr, Placement* built = nullptr) const;
     // The same, placed at a world position and rotation before anything is created.
-    SceneObject& Instantiate(Scene& scene, Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
+    SceneObject& Instantiate(Scene& scene, Vector3 position, Quaternion rotation, Transform* parent = nullptr,
+                             Placement* built = nullptr) const;
 
 private:
+    SceneObject& Build(Scene& scene, Transform* parent, Placement* built) const;
+
     std::string name_;
     Builder builder_;
 };

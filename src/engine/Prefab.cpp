@@ -6,13 +6,13 @@
 namespace engine {
 
 SceneObject& Prefab::Instantiate(Scene& scene, Transform* parent, Placement* built) const {
-    const BuildScope build(scene);
+    const BuildScope build(scene, BuildScope::Kind::Own);
     return Build(scene, parent, built);
 }
 
 SceneObject& Prefab::Instantiate(Scene& scene, Vector3 position, Quaternion rotation, Transform* parent,
                                  Placement* built) const {
-    const BuildScope build(scene);
+    const BuildScope build(scene, BuildScope::Kind::Own);
     SceneObject& root = Build(scene, parent, built);
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);

@@ -1,5 +1,7 @@
 // A template: a named builder that makes a fresh object tree. Instantiating runs the builder
-// inside a build, so every component of the tree is wired before any of them is created.
+// inside a build of its own, so every component of the tree is wired before any of them is
+// created, and the tree is created and enabled when Instantiate returns, even when it is called
+// while a scene is being built.
 #pragma once
 
 #include <functional>

@@ -43,22 +43,39 @@ void Scene::EndBuild() {
     if (--buildDepth_ > 0) {
         return;
     }
+    RunBuildPass(0);
+}
+
+void Scene::BeginOwnBuild() {
+    ownBuilds_.push_back(awaitingBuild_.size());
+    ++buildDepth_;
+}
+
+void Scene::EndOwnBuild() {
+    const std::size_t first = ownBuilds_.back();
+    ownBuilds_.pop_back();
+    --buildDepth_;
+    // What the enclosing build added before this one opened stays waiting for it.
+    RunBuildPass(first);
+}
+
+void Scene::RunBuildPass(std::size_t first) {
     // Components added by the hooks below join this same pass: keep the build open meanwhile.
     ++buildDepth_;
-    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+    for (std::size_t i = first; i < awaitingBuild_.size(); ++i) {
         Component* c = awaitingBuild_[i];
         if (!c->destroyed_ && c->object().ActiveInHierarchy()) {
             Create(*c);
         }
     }
-    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+    for (std::size_t i = first; i < awaitingBuild_.size(); ++i) {
         Component* c = awaitingBuild_[i];
         if (!c->destroyed_ && c->created_ && !c->enabled_ && c->object().ActiveInHierarchy()) {
             c->enabled_ = true;
             c->OnEnable();
         }
     }
-    awaitingBuild_.clear();
+    awaitingBuild_.resize(std::min(first, awaitingBuild_.size()));
     --buildDepth_;
 }
 

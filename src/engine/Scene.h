@@ -31,6 +31,10 @@ public:
     // every waiting component whose object is active, in creation order, then their OnEnable.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
+    // A build of its own, as a template's copy is made: closing it creates and enables what was
+    // added since it opened, at once, even inside another build (whose components keep waiting).
+    void BeginOwnBuild();
+    void EndOwnBuild();
     [[nodiscard]] bool IsBuilding() const { return buildDepth_ > 0; }
 
     // Root objects in scene order.
@@ -89,6 +93,8 @@ private:
     friend class Transform;
 
     void Register(Component& component);
+    // OnCreate, then OnEnable, of the waiting components from `first` on; they stop waiting.
+    void RunBuildPass(std::size_t first);
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -102,6 +108,7 @@ private:
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order; destroyed ones stay until Compact
     std::vector<Component*> awaitingBuild_;
+    std::vector<std::size_t> ownBuilds_;  // where each open own build begins in awaitingBuild_
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> toDestroy_;
@@ -110,16 +117,22 @@ private:
     bool needsCompact_ = false;
 };
 
-// Opens a build for the lifetime of a scope.
+// Opens a build for the lifetime of a scope: one that joins the enclosing build, or one of its
+// own (a template's copy, created when the scope closes).
 class BuildScope {
 public:
-    explicit BuildScope(Scene& scene) : scene_(scene) { scene_.BeginBuild(); }
-    ~BuildScope() { scene_.EndBuild(); }
+    enum class Kind { Joined, Own };
+
+    explicit BuildScope(Scene& scene, Kind kind = Kind::Joined) : scene_(scene), kind_(kind) {
+        kind_ == Kind::Own ? scene_.BeginOwnBuild() : scene_.BeginBuild();
+    }
+    ~BuildScope() { kind_ == Kind::Own ? scene_.EndOwnBuild() : scene_.EndBuild(); }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
 private:
     Scene& scene_;
+    Kind kind_;
 };
 
 }  // namespace engine

@@ -84,6 +84,7 @@ void Scene::Create(Component& c) {
         return;
     }
     c.created_ = true;
+    c.createdFrame_ = runtime_->time().frameCount;
     pendingStart_.push_back(&c);
     c.OnCreate();
 }
@@ -117,13 +118,15 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::StartPending() {
-    // Only what existed when this step began starts now; the rest waits for the next frame.
+    // Only what existed when this frame began starts now: what this step creates waits, and so
+    // does what the frame's UI events created before it (a button's click spawns in step 1).
+    const std::int64_t frame = runtime_->time().frameCount;
     startScratch_.swap(pendingStart_);
     for (Component* c : startScratch_) {
         if (c->destroyed_ || c->started_) {
             continue;
         }
-        if (!c->object().ActiveInHierarchy()) {
+        if (c->createdFrame_ >= frame || !c->object().ActiveInHierarchy()) {
             pendingStart_.push_back(c);
             continue;
         }

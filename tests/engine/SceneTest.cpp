@@ -1,11 +1,20 @@
 // Component hooks, activation in the hierarchy, deferred destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Panel.h"
+#include "engine/PointerSteps.h"
+#include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/UiRaycaster.h"
 
 using namespace engine;
 
@@ -71,6 +80,84 @@ TEST_F(SceneTest, ComponentSpawnedDuringAnUpdateStartsInTheNextFrame) {
     log.clear();
     rt.RunFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:update"}));
+}
+
+TEST(SpawnTimingTest, WhateverStepSpawnsAnObjectItStartsAndUpdatesFirstInTheNextFrame) {
+    // The first start and update of an object spawned in frame N come in frame N + 1, from
+    // whichever step of the frame spawned it: a shot from the shoot button and one from a touch
+    // on the gun must not run a frame apart.
+    struct Shot : Component {
+        std::int64_t started = -1;
+        std::int64_t firstUpdate = -1;
+        void OnStart() override { started = Time().frameCount; }
+        void OnUpdate() override {
+            if (firstUpdate < 0) {
+                firstUpdate = Time().frameCount;
+            }
+        }
+    };
+    struct Spawner : Component {
+        Shot* shot = nullptr;
+        std::int64_t frame = -1;
+        bool fromStart = false;
+        bool fromRoutine = false;
+        void Spawn() {
+            frame = Time().frameCount;
+            shot = &object().scene().CreateObject("shot").AddComponent<Shot>();
+        }
+        void OnStart() override {
+            if (fromStart) {
+                Spawn();
+            }
+            if (fromRoutine) {
+                StartRoutine(Later());
+            }
+        }
+        Routine Later() {
+            co_await WaitFrame{};
+            Spawn();
+        }
+    };
+    struct Case {
+        const char* step;
+        std::function<void(Runtime&, Spawner&)> arrange;
+    };
+    const Case cases[] = {
+        {"a button's click (UI pointer events)",
+         [](Runtime& rt, Spawner& spawner) {
+             SceneObject& panel = rt.scene().CreateObject("Screen");
+             panel.AddComponent<RectTransform>(RectLayout::Stretch());
+             panel.AddComponent<Panel>();
+             panel.AddComponent<UiRaycaster>();
+             panel.AddComponent<CanvasGroup>();
+             SceneObject& button = rt.scene().CreateObject("btnShoot", &panel.transform());
+             button.AddComponent<RectTransform>(RectLayout::Stretch());
+             button.AddComponent<Image>();
+             button.AddComponent<Button>().AddListener([&spawner] { spawner.Spawn(); });
+             rt.RunFrames(1);
+             testsupport::Press(rt, {500, 500});
+             rt.input().QueuePointerUp({500, 500});
+         }},
+        {"an OnStart", [](Runtime&, Spawner& spawner) { spawner.fromStart = true; }},
+        {"a routine", [](Runtime&, Spawner& spawner) { spawner.fromRoutine = true; }},
+        {"a timer", [](Runtime& rt, Spawner& spawner) { rt.tweens().After(0.0, [&spawner] { spawner.Spawn(); }); }},
+        {"the dispatcher",
+         [](Runtime& rt, Spawner& spawner) { rt.dispatcher().Post([&spawner] { spawner.Spawn(); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Runtime rt;
+        Spawner& spawner = rt.scene().CreateObject("spawner").AddComponent<Spawner>();
+        c.arrange(rt, spawner);
+        while (spawner.shot == nullptr && rt.time().frameCount < 10) {
+            rt.RunFrames(1);
+        }
+        ASSERT_NE(spawner.shot, nullptr);
+        EXPECT_EQ(spawner.shot->started, -1) << "spawned in frame " << spawner.frame;
+        rt.RunFrames(1);
+        EXPECT_EQ(spawner.shot->started, spawner.frame + 1);
+        EXPECT_EQ(spawner.shot->firstUpdate, spawner.frame + 1);
+    }
 }
 
 TEST_F(SceneTest, InactiveObjectsGetNoStartOrUpdateAndCreateOnFirstActivation) {

@@ -1,7 +1,9 @@
 // Component hooks, activation in the hierarchy, deferred destruction and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,40 @@ TEST_F(SceneTest, InactiveObjectsGetNoStartOrUpdateAndCreateOnFirstActivation) {
     parent.SetActive(true);
     rt.RunFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"child:enable", "child:update"})) << "no second start";
+}
+
+TEST_F(SceneTest, ThePauseReachesOnlyComponentsOfObjectsActiveInTheHierarchy) {
+    Make("on");
+    Make("off").object().SetActive(false);
+    SceneObject& parent = rt.scene().CreateObject("parent");
+    Make("child", &parent.transform());
+    parent.SetActive(false);
+    rt.RunFrames(1);
+    const auto pauses = [this] {
+        std::vector<std::string> seen;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(seen),
+                     [](const std::string& entry) { return entry.ends_with(":pause") || entry.ends_with(":resume"); });
+        log.clear();
+        return seen;
+    };
+    pauses();
+
+    rt.PushBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"on:pause"}));
+    rt.PopBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"on:resume"}));
+
+    // It follows the state at the time, not at creation.
+    parent.SetActive(true);
+    rt.scene().Find("on")->SetActive(false);
+    rt.PushBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"child:pause"}));
+    rt.PopBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"child:resume"}));
 }
 
 TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestor) {

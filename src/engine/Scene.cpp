@@ -239,7 +239,8 @@ void Scene::Compact() {
 
     const auto deadTransform = [](const Transform* t) { return !t->object().life_->alive; };
     bool rootsChanged = false;
-    std::vector<Transform*> parents;
+    std::vector<Transform*>& parents = parentScratch_;
+    parents.clear();
     for (Transform* t : destroyedRoots_) {
         if (t->parent_ == nullptr) {
             rootsChanged = true;

@@ -113,6 +113,7 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<Transform*> destroyedRoots_;  // still in their parent's list until Compact
+    std::vector<Transform*> parentScratch_;   // Compact's list of parents that lost children
     int buildDepth_ = 0;
     bool needsCompact_ = false;
 };

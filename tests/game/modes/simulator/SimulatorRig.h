@@ -139,6 +139,16 @@ struct SimulatorRig {
     }
     void TapWidget(const engine::SceneObject& widget) { Hold(ScreenPointOfWidget(widget), 1); }
 
+    // Whether analytics heard an event of that name.
+    [[nodiscard]] bool Reported(const std::string& name) const {
+        for (const platform::RecordedEvent& event : analytics.Events()) {
+            if (event.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     [[nodiscard]] bool Logged(const std::string& text) const {
         for (const auto& line : log->Lines()) {
             if (line.text.find(text) != std::string::npos) {

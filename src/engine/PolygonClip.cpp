@@ -275,15 +275,18 @@ bool ReadTriangle(const TriangleMesh& mesh, std::size_t i, ClipTriangle& out) {
     return true;
 }
 
-// Marks the edges that only one triangle has: the shape's own edge. A diagonal inside it is
-// met twice, once from each side, as are the cuts that join a polygon's holes to its outline.
-// Edges are matched by their end points, so pieces that only nearly share one count it as an
-// edge of the shape, which costs a cut that was not needed and nothing else.
+// Marks the edges that are not the shape's own edge: a diagonal inside it is met by two
+// triangles, once from each side (counter-clockwise triangles run along it in opposite
+// directions), as are the cuts that join a polygon's holes to its outline. Two triangles on
+// the same side of an edge (where a stroke doubles back) leave it an edge of the shape. Edges
+// are matched by their end points, so pieces that only nearly share one count it as an edge of
+// the shape, which costs a cut that was not needed and nothing else.
 void MarkOuterEdges(std::vector<ClipTriangle>& triangles) {
     struct EdgeKey {
         std::array<double, 4> ends;  // the lower end first
         std::uint32_t triangle;
         std::uint8_t edge;
+        bool upward;  // whether the triangle runs from the lower end to the higher
     };
     std::vector<EdgeKey> keys;
     keys.reserve(3 * triangles.size());
@@ -291,10 +294,11 @@ void MarkOuterEdges(std::vector<ClipTriangle>& triangles) {
         for (std::uint8_t k = 0; k < 3; ++k) {
             Point a = triangles[t].corners[k];
             Point b = triangles[t].corners[(k + 1) % 3];
-            if (std::tie(b.x, b.y) < std::tie(a.x, a.y)) {
+            const bool upward = std::tie(a.x, a.y) < std::tie(b.x, b.y);
+            if (!upward) {
                 std::swap(a, b);
             }
-            keys.push_back({{a.x, a.y, b.x, b.y}, t, k});
+            keys.push_back({{a.x, a.y, b.x, b.y}, t, k, upward});
         }
     }
     std::sort(keys.begin(), keys.end(), [](const EdgeKey& a, const EdgeKey& b) { return a.ends < b.ends; });
@@ -303,7 +307,7 @@ void MarkOuterEdges(std::vector<ClipTriangle>& triangles) {
         while (j < keys.size() && keys[j].ends == keys[i].ends) {
             ++j;
         }
-        if (j - i == 2) {
+        if (j - i == 2 && keys[i].upward != keys[i + 1].upward) {
             triangles[keys[i].triangle].outer[keys[i].edge] = false;
             triangles[keys[i + 1].triangle].outer[keys[i + 1].edge] = false;
         }

@@ -159,6 +159,19 @@ TEST(PolygonClipTest, ClippedTrianglesKeepExactlyTheOverlap) {
     }
 }
 
+TEST(PolygonClipTest, AnEdgeTwoTrianglesShareFromOneSideStillBoundsTheShape) {
+    // A band from x 0 to 10 (two triangles) and, where a stroke doubles back, a third triangle
+    // on the band's end edge from the same side: that edge is shared, yet nothing lies past it.
+    const TriangleMesh folded{{{0, -1}, {10, -1}, {10, 1}, {0, 1}, {5, 0}}, {0, 1, 2, 0, 2, 3, 1, 2, 4}};
+    // A small triangle over the end edge, clear of every other edge of the shape.
+    const TriangleMesh over{{{9, -0.5f}, {11, -0.5f}, {10, 0.5f}}, {0, 1, 2}};
+    const TriangleMesh clipped = PolygonClip(folded).Clip(over);
+    ASSERT_FALSE(clipped.triangles.empty());
+    for (const Vector2 p : clipped.positions) {
+        EXPECT_LE(p.x, 10.0f) << "a piece reaches past the end of the band";
+    }
+}
+
 TEST(PolygonClipTest, MeetingEdgesAreReportedInReadingOrder) {
     // A bow tie crosses itself once, between edges 0 and 2.
     const std::vector<Vector2> bowTie{{0, 0}, {10, 10}, {10, 0}, {0, 10}};

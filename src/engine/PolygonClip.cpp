@@ -1,6 +1,6 @@
 // Triangulation and clipping. Everything is worked in double precision from the float points, so
 // that the tests of which side of a line a point lies on are exact for the coordinates sprites
-// use, and cuts along one line land on the same points from either side of it.
+// use; only the points that cuts make are rounded, once, back to floats.
 #include "engine/PolygonClip.h"
 
 #include <algorithm>

@@ -25,9 +25,10 @@
 #include "game/core/ScreenMenu.h"
 #include "game/core/UIManager.h"
 #include "game/guns/GunBase.h"
-#include "game/guns/parts/UziMagazine.h"
-#include "game/guns/parts/UziReloadPart.h"
-#include "game/guns/parts/UziTrigger.h"
+#include "game/guns/parts/AWMTrigger.h"
+#include "game/guns/parts/BoxMagazine.h"
+#include "game/guns/parts/PullTrigger.h"
+#include "game/guns/parts/ReloadPartBase.h"
 #include "game/modes/simulator/ScreenNormalModeSimulator.h"
 #include "game/modes/simulator/SimulatorMode.h"
 #include "game/scenes/HomeScene.h"
@@ -115,14 +116,14 @@ bool WriteSounds(const LoadedContent& content, const std::filesystem::path& fold
 
 // Each reload part held fully back and each trigger pulled, as a frame mid-cycle shows them.
 void PoseMidCycle(engine::SceneObject& gun) {
-    for (UziReloadPart* part : gun.GetComponentsInChildren<UziReloadPart>()) {
+    for (ReloadPartBase* part : gun.GetComponentsInChildren<ReloadPartBase>()) {
         engine::Transform& tf = part->transform();
         engine::Vector3 local = tf.LocalPosition();
         local.x = part->targetPos;
         tf.SetLocalPosition(local);
     }
     // The magazine half way out.
-    for (UziMagazine* magazine : gun.GetComponentsInChildren<UziMagazine>()) {
+    for (BoxMagazine* magazine : gun.GetComponentsInChildren<BoxMagazine>()) {
         engine::Transform* moving = magazine->tfMagazine.Get();
         const engine::Transform* in = magazine->tfEndPos.Get();
         const engine::Transform* outMarker = magazine->tfStartPos.Get();
@@ -130,7 +131,10 @@ void PoseMidCycle(engine::SceneObject& gun) {
             moving->SetPosition(engine::Vector3::Lerp(in->Position(), outMarker->Position(), 0.4f));
         }
     }
-    for (UziTrigger* trigger : gun.GetComponentsInChildren<UziTrigger>()) {
+    for (PullTrigger* trigger : gun.GetComponentsInChildren<PullTrigger>()) {
+        trigger->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, trigger->rotateAngle));
+    }
+    for (AWMTrigger* trigger : gun.GetComponentsInChildren<AWMTrigger>()) {
         trigger->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, trigger->rotateAngle));
     }
 }

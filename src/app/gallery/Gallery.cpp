@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GunDrill.h"
 #include "app/LoadedContent.h"
 #include "engine/DataFolder.h"
 #include "engine/FileWriter.h"
@@ -258,19 +259,12 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
             shoot(stem + "-rest.png");
             sheet.push_back(stem + "-rest.png");
 
-            // Loaded, racked and set to automatic; then two shots, the second caught with its flash
-            // still out and the first casing on its way, posed with the handle back, the
-            // trigger pulled and the magazine half way out.
-            gun->OnReload();
-            runtime.RunFor(0.4);
-            gun->OnReloadPart();
-            runtime.RunFor(0.5);
-            gun->OnLock();
-            runtime.RunFrames(1);
-            gun->OnLock();
-            runtime.RunFor(0.4);
-            gun->OnShoot();
-            runtime.RunFrames(6);
+            // Loaded, chambered and ready; then two shots, the second caught with its flash still
+            // out and the first casing on its way, posed with the handle back, the trigger
+            // pulled and the magazine half way out.
+            GunDrill drill(*gun, runtime);
+            drill.Ready();
+            drill.Fire();
             gun->OnShoot();
             runtime.RunFrames(1);
             PoseMidCycle(gun->object());

@@ -3,7 +3,8 @@
 
 namespace app {
 
-std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& folder, std::string& error) {
+std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& folder, std::string& error,
+                                                   bool synthesizeSounds) {
     auto content = std::make_unique<LoadedContent>();
     SettingsResult settings = LoadSettings(folder / "settings.json");
     if (!settings.settings) {
@@ -15,7 +16,7 @@ std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& 
         error = loaded.error;
         return nullptr;
     }
-    if (const auto loaded = content->clips.Load(folder / "sounds"); !loaded.Ok()) {
+    if (const auto loaded = content->clips.Load(folder / "sounds", synthesizeSounds); !loaded.Ok()) {
         error = loaded.error;
         return nullptr;
     }

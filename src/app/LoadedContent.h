@@ -27,7 +27,9 @@ struct LoadedContent {
     std::unique_ptr<GameContent> game;
 
     // The whole folder; on a bad file nothing and the one sentence that names it.
-    [[nodiscard]] static std::unique_ptr<LoadedContent> Load(const std::filesystem::path& folder, std::string& error);
+    // Without `synthesizeSounds` the clips are named but stay silent (for tests).
+    [[nodiscard]] static std::unique_ptr<LoadedContent> Load(const std::filesystem::path& folder, std::string& error,
+                                                             bool synthesizeSounds = true);
 };
 
 }  // namespace app

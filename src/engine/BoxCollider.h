@@ -3,6 +3,7 @@
 // colliders on objects active in the hierarchy take part in casts.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/Component.h"
@@ -33,9 +34,12 @@ public:
     Vector3 size = Vector3::One();  // local space, full extents
 
 private:
+    friend class Physics;
+
     void Unregister();
 
     Physics* registeredWith_ = nullptr;
+    std::size_t physicsSlot_ = 0;  // place in the caster's list while registered
 };
 
 }  // namespace engine

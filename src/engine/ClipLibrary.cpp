@@ -42,7 +42,7 @@ ClipLibrary::~ClipLibrary() {
     }
 }
 
-ClipLibrary::LoadResult ClipLibrary::Load(const std::filesystem::path& folder) {
+ClipLibrary::LoadResult ClipLibrary::Load(const std::filesystem::path& folder, bool synthesize) {
     LoadResult result;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -83,7 +83,9 @@ ClipLibrary::LoadResult ClipLibrary::Load(const std::filesystem::path& folder) {
         clips_.emplace(job.recipe.name, job.clip);
         result.clips.push_back(job.clip);
     }
-    Queue(std::move(jobs));
+    if (synthesize) {
+        Queue(std::move(jobs));
+    }
     return result;
 }
 

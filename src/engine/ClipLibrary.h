@@ -38,8 +38,9 @@ public:
     ClipLibrary& operator=(const ClipLibrary&) = delete;
 
     // Reads every *.json file in the folder (not its subfolders); each names the clip after
-    // itself (shot_rifle.json is "shot_rifle").
-    LoadResult Load(const std::filesystem::path& folder);
+    // itself (shot_rifle.json is "shot_rifle"). Without `synthesize` the clips are only named:
+    // they never get their samples (tests that need no sound skip the work).
+    LoadResult Load(const std::filesystem::path& folder, bool synthesize = true);
     // Queues one recipe already read; a name that is taken is refused with an empty clip.
     AudioClip Add(SoundRecipe recipe);
 

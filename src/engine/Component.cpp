@@ -23,10 +23,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed_ || !object_->ActiveInHierarchy()) {
         return {};
     }
+    ownsRoutines_ = true;
     return runtime().routines().Start(std::move(routine), this);
 }
 
-void Component::StopAllRoutines() { runtime().routines().StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+    ownsRoutines_ = false;
+    runtime().routines().StopOwnedBy(this);
+}
 
 std::string Component::TypeName() const {
     int status = 0;

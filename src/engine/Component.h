@@ -62,6 +62,8 @@ private:
     bool started_ = false;
     bool wantsUpdate_ = true;
     bool destroyed_ = false;
+    bool ownsRoutines_ = false;      // started one since its routines were last stopped
+    std::int64_t createdFrame_ = 0;  // the frame whose count was current at OnCreate
 };
 
 }  // namespace engine

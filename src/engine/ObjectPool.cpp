@@ -21,22 +21,30 @@ Transform& ObjectPool::Take(const Prefab& prefab, Transform* parent,
     std::erase_if(spawned_, [](const Entry& e) { return !e.object; });
     const auto it = std::find_if(idle_.begin(), idle_.end(), [&](const Entry& e) { return e.prefab == &prefab; });
     SceneObject* object = nullptr;
+    Prefab::Placement home;
     if (it != idle_.end()) {
         object = it->object.Get();
+        home = it->home;
         idle_.erase(it);
         object->SetPooledIdle(false);
-        object->transform().SetParent(parent, false);
+        Transform& t = object->transform();
+        t.SetParent(parent, false);
+        // Back as the template made it, not as it was left: a reused casing must not reappear
+        // where, how turned and how large its last flight ended.
+        t.SetLocalPosition(home.localPosition);
+        t.SetLocalRotation(home.localRotation);
+        t.SetLocalScale(home.localScale);
         if (placement) {
-            object->transform().SetPosition(placement->first);
-            object->transform().SetRotation(placement->second);
+            t.SetPosition(placement->first);
+            t.SetRotation(placement->second);
         }
         object->SetActive(true);
     } else {
-        object = placement
-                     ? &prefab.Instantiate(Component::object().scene(), placement->first, placement->second, parent)
-                     : &prefab.Instantiate(Component::object().scene(), parent);
+        Scene& scene = Component::object().scene();
+        object = placement ? &prefab.Instantiate(scene, placement->first, placement->second, parent, &home)
+                           : &prefab.Instantiate(scene, parent, &home);
     }
-    spawned_.push_back({&prefab, Ref<SceneObject>(object)});
+    spawned_.push_back({&prefab, Ref<SceneObject>(object), home});
     return object->transform();
 }
 

@@ -7,19 +7,20 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Prefab.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
-class Prefab;
 class Transform;
 
 class ObjectPool : public Component {
 public:
-    // A copy of the template, reused when one is idle, at the template's local placement under
-    // `parent` (a scene root when null). The copy exists, created and wired, on return.
+    // A copy of the template, reused when one is idle, at the template's local placement and
+    // scale under `parent` (a scene root when null), wherever a reused copy was left. The copy
+    // exists, created and wired, on return.
     Transform& Spawn(const Prefab& prefab, Transform* parent = nullptr);
-    // The same, at a world position and rotation.
+    // The same, at a world position and rotation, with the template's scale.
     Transform& Spawn(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 
     [[nodiscard]] bool IsSpawned(const Transform& instance) const;
@@ -35,6 +36,7 @@ private:
     struct Entry {
         const Prefab* prefab;
         Ref<SceneObject> object;
+        Prefab::Placement home;  // the root's placement as its template built it
     };
 
     Transform& Take(const Prefab& prefab, Transform* parent, std::optional<std::pair<Vector3, Quaternion>> placement);

@@ -5,6 +5,7 @@
 // random stream, so a run replays exactly, and the world renderer draws it through every camera.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -125,6 +126,8 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class WorldRenderer;
+
     void Reserve();
     void Simulate(float dt);
     void AdvanceEmission(float dt);
@@ -142,6 +145,7 @@ private:
     std::uint64_t randomState_ = 0;
     bool seeded_ = false;
     std::uint64_t creationIndex_ = 0;
+    std::size_t worldSlot_ = WorldRenderer::kNotListed;  // place in the world renderer's list
 };
 
 }  // namespace engine

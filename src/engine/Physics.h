@@ -23,16 +23,17 @@ public:
     // Every box the ray meets, nearest first.
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(const Ray& ray) const;
 
-    // The colliders taking part in casts, in the order they were enabled.
-    [[nodiscard]] const std::vector<BoxCollider*>& Colliders() const { return colliders_; }
-
 private:
     friend class BoxCollider;
 
+    // Both cost the same however many colliders there are: leaving leaves a hole, and the holes
+    // are closed together once they are half the list.
     void Register(BoxCollider& collider);
     void Unregister(BoxCollider& collider);
+    void CloseHoles();
 
-    std::vector<BoxCollider*> colliders_;
+    std::vector<BoxCollider*> colliders_;  // in the order they were enabled; null where one left
+    std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -99,7 +99,7 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
     p.waitFrame = p.scheduler->clocks.frame;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) noexcept {
+void SuspendUntil(Routine::Handle h, WaitPredicate predicate) noexcept {
     auto& p = h.promise();
     p.waitKind = WaitKind::Until;
     p.predicate = std::move(predicate);

@@ -7,17 +7,20 @@
 //         co_await WaitUntil{[this] { return isShooted; }};
 //     }
 //
-// FIXME: g++ 12 destroys a temporary in a co_await operand twice, so a condition whose lambda
-// captures something with a destructor (a shared_ptr, a string) must be a named awaiter:
+// g++ 12 destroys a temporary in a co_await operand more than once, and copies it bitwise, so a
+// condition written in the operand may hold only what can be copied and dropped that way
+// (pointers, references, plain values). One that owns something (a shared_ptr, a string) must
+// be a named awaiter, and writing it as a temporary does not compile:
 //     WaitUntil ready{[load] { return load->progress >= 0.9f; }};
 //     co_await ready;
-// Captures of pointers and plain values are safe either way.
 #pragma once
 
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/InlineFunction.h"
@@ -81,6 +84,10 @@ private:
 };
 
 // Awaitables. Each fills in its routine's wait and suspends.
+
+// Hands a condition to its routine's wait; what WaitUntil does on suspending.
+void SuspendUntil(Routine::Handle h, WaitPredicate predicate) noexcept;
+
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
@@ -101,12 +108,32 @@ struct WaitFrame {
     void await_resume() const noexcept {}
 };
 
+// Whether a condition may be written as a temporary in the co_await operand (see above).
+template <typename Condition>
+inline constexpr bool kConditionSafeAsTemporary = std::is_trivially_copyable_v<Condition>;
+
+// Waits until `condition()` is true, checked once a frame from the frame after the wait began.
+template <typename Condition>
 struct WaitUntil {
-    WaitPredicate predicate;
+    Condition condition;
+
+    // `co_await` goes through these: a named awaiter takes any condition, a temporary only one
+    // that is safe as such.
+    WaitUntil& operator co_await() & noexcept { return *this; }
+    WaitUntil&& operator co_await() && noexcept requires kConditionSafeAsTemporary<Condition> {
+        return std::move(*this);
+    }
+    // Deleted: `co_await WaitUntil{[owned] {...}}` would release what the condition owns twice.
+    // Name the awaiter and co_await the name (see the top of this file).
+    void operator co_await() && requires(!kConditionSafeAsTemporary<Condition>) = delete;
+
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
+    void await_suspend(Routine::Handle h) noexcept { SuspendUntil(h, WaitPredicate(std::move(condition))); }
     void await_resume() const noexcept {}
 };
+
+template <typename Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
 
 // A stoppable reference to a running routine; stale handles are harmless.
 class RoutineHandle {
@@ -170,7 +197,6 @@ private:
     friend struct WaitSeconds;
     friend struct WaitRealSeconds;
     friend struct WaitFrame;
-    friend struct WaitUntil;
 
     struct Slot {
         Routine::Handle handle = nullptr;

@@ -43,22 +43,39 @@ void Scene::EndBuild() {
     if (--buildDepth_ > 0) {
         return;
     }
+    RunBuildPass(0);
+}
+
+void Scene::BeginOwnBuild() {
+    ownBuilds_.push_back(awaitingBuild_.size());
+    ++buildDepth_;
+}
+
+void Scene::EndOwnBuild() {
+    const std::size_t first = ownBuilds_.back();
+    ownBuilds_.pop_back();
+    --buildDepth_;
+    // What the enclosing build added before this one opened stays waiting for it.
+    RunBuildPass(first);
+}
+
+void Scene::RunBuildPass(std::size_t first) {
     // Components added by the hooks below join this same pass: keep the build open meanwhile.
     ++buildDepth_;
-    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+    for (std::size_t i = first; i < awaitingBuild_.size(); ++i) {
         Component* c = awaitingBuild_[i];
         if (!c->destroyed_ && c->object().ActiveInHierarchy()) {
             Create(*c);
         }
     }
-    for (std::size_t i = 0; i < awaitingBuild_.size(); ++i) {
+    for (std::size_t i = first; i < awaitingBuild_.size(); ++i) {
         Component* c = awaitingBuild_[i];
         if (!c->destroyed_ && c->created_ && !c->enabled_ && c->object().ActiveInHierarchy()) {
             c->enabled_ = true;
             c->OnEnable();
         }
     }
-    awaitingBuild_.clear();
+    awaitingBuild_.resize(std::min(first, awaitingBuild_.size()));
     --buildDepth_;
 }
 
@@ -67,6 +84,7 @@ void Scene::Create(Component& c) {
         return;
     }
     c.created_ = true;
+    c.createdFrame_ = runtime_->time().frameCount;
     pendingStart_.push_back(&c);
     c.OnCreate();
 }
@@ -83,8 +101,16 @@ void Scene::Enable(Component& c) {
     }
 }
 
+void Scene::StopRoutines(Component& c) {
+    // Most components never start one: they need not walk every running routine.
+    if (c.ownsRoutines_) {
+        c.ownsRoutines_ = false;
+        runtime_->routines().StopOwnedBy(&c);
+    }
+}
+
 void Scene::Disable(Component& c) {
-    runtime_->routines().StopOwnedBy(&c);
+    StopRoutines(c);
     if (c.enabled_) {
         c.enabled_ = false;
         c.OnDisable();
@@ -92,13 +118,15 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::StartPending() {
-    // Only what existed when this step began starts now; the rest waits for the next frame.
+    // Only what existed when this frame began starts now: what this step creates waits, and so
+    // does what the frame's UI events created before it (a button's click spawns in step 1).
+    const std::int64_t frame = runtime_->time().frameCount;
     startScratch_.swap(pendingStart_);
     for (Component* c : startScratch_) {
         if (c->destroyed_ || c->started_) {
             continue;
         }
-        if (!c->object().ActiveInHierarchy()) {
+        if (c->createdFrame_ >= frame || !c->object().ActiveInHierarchy()) {
             pendingStart_.push_back(c);
             continue;
         }
@@ -112,7 +140,7 @@ void Scene::UpdateAll() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->wantsUpdate_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->started_ && c->wantsUpdate_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnUpdate();
         }
     }
@@ -122,7 +150,7 @@ void Scene::BroadcastPause(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnPause(paused);
         }
     }
@@ -132,7 +160,7 @@ void Scene::BroadcastQuit() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
+        if (c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->OnQuit();
         }
     }
@@ -161,15 +189,14 @@ void Scene::DestroyPending() {
 }
 
 void Scene::DestroyNow(SceneObject& root) {
-    // The whole subtree, parent before children.
-    std::vector<SceneObject*> subtree;
-    std::deque<Transform*> open{&root.transform_};
-    while (!open.empty()) {
-        Transform* t = open.front();
-        open.pop_front();
-        subtree.push_back(&t->object());
-        for (Transform* child : t->children_) {
-            open.push_back(child);
+    // The whole subtree, parent before children. A child destroyed earlier in this frame's
+    // destruction is still listed under its parent until Compact: it and its subtree are gone.
+    std::vector<SceneObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* child : subtree[i]->transform_.children_) {
+            if (child->object().life_->alive) {
+                subtree.push_back(&child->object());
+            }
         }
     }
     for (SceneObject* object : subtree) {
@@ -185,19 +212,18 @@ void Scene::DestroyNow(SceneObject& root) {
                 c->OnDestroy();
             }
             c->destroyed_ = true;
-            runtime_->routines().StopOwnedBy(c.get());
+            StopRoutines(*c);
         }
     }
-    root.transform_.DetachFromParent();
     for (SceneObject* object : subtree) {
         for (auto& c : object->components_) {
             c->life_->alive = false;
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::erase(pendingStart_, c.get());
-            std::erase(awaitingBuild_, c.get());
         }
         object->life_->alive = false;
     }
+    // Taking the root out of its parent's list waits for Compact, which does it for every
+    // destroyed root at once: one at a time, each removal walks the whole list.
+    destroyedRoots_.push_back(&root.transform_);
     needsCompact_ = true;
 }
 
@@ -206,7 +232,31 @@ void Scene::Compact() {
         return;
     }
     needsCompact_ = false;
-    std::erase(components_, nullptr);
+    const auto deadComponent = [](const Component* c) { return !c->life_->alive; };
+    std::erase_if(components_, deadComponent);
+    std::erase_if(pendingStart_, deadComponent);
+    std::erase_if(awaitingBuild_, deadComponent);
+
+    const auto deadTransform = [](const Transform* t) { return !t->object().life_->alive; };
+    bool rootsChanged = false;
+    std::vector<Transform*>& parents = parentScratch_;
+    parents.clear();
+    for (Transform* t : destroyedRoots_) {
+        if (t->parent_ == nullptr) {
+            rootsChanged = true;
+        } else if (t->parent_->object().life_->alive) {
+            parents.push_back(t->parent_);
+        }
+    }
+    destroyedRoots_.clear();
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents) {
+        std::erase_if(parent->children_, deadTransform);
+    }
+    if (rootsChanged) {
+        std::erase_if(roots_, deadTransform);
+    }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->life_->alive; });
 }
 

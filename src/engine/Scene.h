@@ -31,6 +31,10 @@ public:
     // every waiting component whose object is active, in creation order, then their OnEnable.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
+    // A build of its own, as a template's copy is made: closing it creates and enables what was
+    // added since it opened, at once, even inside another build (whose components keep waiting).
+    void BeginOwnBuild();
+    void EndOwnBuild();
     [[nodiscard]] bool IsBuilding() const { return buildDepth_ > 0; }
 
     // Root objects in scene order.
@@ -48,7 +52,7 @@ public:
     template <typename T>
     [[nodiscard]] T* FindComponent(bool includeInactive = false) const {
         for (Component* c : components_) {
-            if (c == nullptr || c->destroyed_) {
+            if (c->destroyed_) {
                 continue;
             }
             if (!includeInactive && !c->object().ActiveInHierarchy()) {
@@ -65,7 +69,7 @@ public:
     [[nodiscard]] std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> result;
         for (Component* c : components_) {
-            if (c == nullptr || c->destroyed_ || (!includeInactive && !c->object().ActiveInHierarchy())) {
+            if (c->destroyed_ || (!includeInactive && !c->object().ActiveInHierarchy())) {
                 continue;
             }
             if (auto* t = dynamic_cast<T*>(c)) {
@@ -89,9 +93,12 @@ private:
     friend class Transform;
 
     void Register(Component& component);
+    // OnCreate, then OnEnable, of the waiting components from `first` on; they stop waiting.
+    void RunBuildPass(std::size_t first);
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
+    void StopRoutines(Component& component);
     void QueueDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void Compact();
@@ -99,25 +106,34 @@ private:
     Runtime* runtime_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> components_;  // creation order; null where one was destroyed
+    std::vector<Component*> components_;  // creation order; destroyed ones stay until Compact
     std::vector<Component*> awaitingBuild_;
+    std::vector<std::size_t> ownBuilds_;  // where each open own build begins in awaitingBuild_
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> toDestroy_;
+    std::vector<Transform*> destroyedRoots_;  // still in their parent's list until Compact
+    std::vector<Transform*> parentScratch_;   // Compact's list of parents that lost children
     int buildDepth_ = 0;
     bool needsCompact_ = false;
 };
 
-// Opens a build for the lifetime of a scope.
+// Opens a build for the lifetime of a scope: one that joins the enclosing build, or one of its
+// own (a template's copy, created when the scope closes).
 class BuildScope {
 public:
-    explicit BuildScope(Scene& scene) : scene_(scene) { scene_.BeginBuild(); }
-    ~BuildScope() { scene_.EndBuild(); }
+    enum class Kind { Joined, Own };
+
+    explicit BuildScope(Scene& scene, Kind kind = Kind::Joined) : scene_(scene), kind_(kind) {
+        kind_ == Kind::Own ? scene_.BeginOwnBuild() : scene_.BeginBuild();
+    }
+    ~BuildScope() { kind_ == Kind::Own ? scene_.EndOwnBuild() : scene_.EndBuild(); }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
 private:
     Scene& scene_;
+    Kind kind_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // renderer draws it through every camera, ordered by sorting layer, order in layer, then creation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -46,7 +47,10 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class WorldRenderer;
+
     std::uint64_t creationIndex_ = 0;
+    std::size_t worldSlot_ = WorldRenderer::kNotListed;  // place in the world renderer's list
 };
 
 }  // namespace engine

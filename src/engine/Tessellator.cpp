@@ -164,6 +164,12 @@ public:
         }
     }
 
+    // The layer's shape alone, uncoloured, left in the scratch positions and shape.
+    void BuildShape(const SpriteLayer& layer) {
+        BeginShape();
+        BuildFillShape(layer);
+    }
+
     // A convex loop filled as a fan from `center`, in one colour.
     void AddConvex(const std::vector<Vector2>& loop, Vector2 center, Color color) {
         BeginShape();
@@ -226,7 +232,12 @@ private:
     void BuildFillShape(const SpriteLayer& layer) {
         switch (layer.kind) {
             case ShapeKind::Polygon:
+            case ShapeKind::Mesh:
+                // A polygon's triangles index its outline's points, then each hole's.
                 s_.positions.assign(layer.points.begin(), layer.points.end());
+                for (const std::vector<Vector2>& hole : layer.holes) {
+                    s_.positions.insert(s_.positions.end(), hole.begin(), hole.end());
+                }
                 s_.shape.assign(layer.triangles.begin(), layer.triangles.end());
                 break;
             case ShapeKind::Rect:
@@ -259,6 +270,9 @@ private:
         s_.contour.clear();
         switch (layer.kind) {
             case ShapeKind::Polygon:
+                for (const std::vector<Vector2>& hole : layer.holes) {
+                    BuildStrip(hole.data(), hole.size(), true, half, StrokeCap::Butt);
+                }
                 s_.contour.assign(layer.points.begin(), layer.points.end());
                 break;
             case ShapeKind::Rect:
@@ -289,7 +303,8 @@ private:
                 }
                 break;
             case ShapeKind::Stroke:
-                break;  // strokes take no outline; the loader refuses one
+            case ShapeKind::Mesh:
+                break;  // strokes and clipped layers take no outline; the loader refuses one
         }
         if (s_.contour.size() >= 2) {
             BuildStrip(s_.contour.data(), s_.contour.size(), true, half, StrokeCap::Butt);
@@ -548,6 +563,20 @@ bool DrawSpriteProjected(DrawList& out, const VectorSprite& sprite, const Matrix
     }
     out.AddTriangles(scratch.vertices, scratch.indices);
     return true;
+}
+
+void TessellateShape(const SpriteLayer& layer, float tolerance, std::vector<Vector2>& positions,
+                     std::vector<std::uint32_t>& triangles) {
+    // Scratch of its own: this runs while sprites load, never inside a draw.
+    Scratch scratch;
+    MeshBuilder builder(scratch, tolerance);
+    builder.BuildShape(layer);
+    positions = std::move(scratch.positions);
+    triangles = std::move(scratch.shape);
+}
+
+void AppendRoundedRectOutline(std::vector<Vector2>& out, const Rect& rect, float radius, float tolerance) {
+    AppendRoundedRect(out, rect, std::clamp(radius, 0.0f, 0.5f * std::min(rect.width, rect.height)), tolerance);
 }
 
 void FillRect(DrawList& out, Rect rect, Color color) {

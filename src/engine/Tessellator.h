@@ -6,6 +6,9 @@
 // steady frame does not allocate.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/DrawList.h"
 #include "engine/Math.h"
 #include "engine/VectorSprite.h"
@@ -28,6 +31,16 @@ void DrawSprite(DrawList& out, const VectorSprite& sprite, const Affine2D& toScr
 // wholly outside the viewport.
 bool DrawSpriteProjected(DrawList& out, const VectorSprite& sprite, const Matrix4x4& toClip, const Rect& viewport,
                          Color tint = Color::White(), const Palette* palette = nullptr);
+
+// The triangles covering `layer`'s shape — what its fill paints, the outline left out — in sprite
+// units, curves cut so that no chord strays more than `tolerance` units from them. For work done
+// once on a sprite, such as clipping one layer to another.
+void TessellateShape(const SpriteLayer& layer, float tolerance, std::vector<Vector2>& positions,
+                     std::vector<std::uint32_t>& triangles);
+
+// The edge of a rectangle with corners of `radius` (clamped to half the shorter side) as a
+// counter-clockwise loop, the corners cut to within `tolerance`.
+void AppendRoundedRectOutline(std::vector<Vector2>& out, const Rect& rect, float radius, float tolerance);
 
 // Plain shapes in screen pixels.
 void FillRect(DrawList& out, Rect rect, Color color);

@@ -54,6 +54,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent != nullptr && parent->IsChildOf(*this)) {
         return;
     }
+    // A destroyed object waits in its old parent's list for the scene to take it out; nothing
+    // moves into or out of a tree that is gone.
+    if (!object_->Life()->alive || (parent != nullptr && !parent->object().Life()->alive)) {
+        return;
+    }
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();

@@ -1,17 +1,21 @@
 // Reading and checking vector sprites. Everything that can be settled once is settled here —
-// polygons are made counter-clockwise and ear-clipped, radii clamped, bounds measured — so that
-// drawing a sprite only walks its layers.
+// polygons are made counter-clockwise and split into triangles round their holes, clipped layers
+// cut down to what their clip shape covers, radii clamped, bounds measured — so that drawing a
+// sprite only walks its layers.
 #include "engine/VectorSprite.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonRecord.h"
+#include "engine/PolygonClip.h"
+#include "engine/Tessellator.h"
 
 namespace engine {
 
@@ -68,97 +72,6 @@ std::optional<Color> ParseHexColor(std::string_view text) {
     return Color::FromHex(value, text.size() == 9);
 }
 
-double Cross(Vector2 o, Vector2 a, Vector2 b) {
-    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
-           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
-}
-
-double SignedArea(const std::vector<Vector2>& points) {
-    double twice = 0.0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Vector2 a = points[i];
-        const Vector2 b = points[(i + 1) % points.size()];
-        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    return twice * 0.5;
-}
-
-bool OnSegment(Vector2 p, Vector2 a, Vector2 b) {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-// True when the segments share any point, touching included.
-bool SegmentsMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
-    const double d1 = Cross(c, d, a);
-    const double d2 = Cross(c, d, b);
-    const double d3 = Cross(a, b, c);
-    const double d4 = Cross(a, b, d);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
-        return true;
-    }
-    return (d1 == 0 && OnSegment(a, c, d)) || (d2 == 0 && OnSegment(b, c, d)) || (d3 == 0 && OnSegment(c, a, b)) ||
-           (d4 == 0 && OnSegment(d, a, b));
-}
-
-// Inside or on the edge of the counter-clockwise triangle abc.
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-// Ear clipping of a simple counter-clockwise polygon. Quadratic, which is fine at load time for
-// the few dozen points a picture has.
-bool EarClip(const std::vector<Vector2>& points, std::vector<std::uint32_t>& out) {
-    std::vector<std::uint32_t> ring(points.size());
-    for (std::uint32_t i = 0; i < ring.size(); ++i) {
-        ring[i] = i;
-    }
-    out.clear();
-    while (ring.size() > 3) {
-        const std::size_t n = ring.size();
-        bool clipped = false;
-        for (std::size_t i = 0; i < n && !clipped; ++i) {
-            const std::uint32_t ia = ring[(i + n - 1) % n];
-            const std::uint32_t ib = ring[i];
-            const std::uint32_t ic = ring[(i + 1) % n];
-            const Vector2 a = points[ia];
-            const Vector2 b = points[ib];
-            const Vector2 c = points[ic];
-            if (Cross(a, b, c) <= 0.0) {
-                continue;  // reflex or flat: not an ear tip
-            }
-            bool empty = true;
-            for (std::size_t j = 0; j < n && empty; ++j) {
-                const std::uint32_t ij = ring[j];
-                if (ij != ia && ij != ib && ij != ic && InTriangle(points[ij], a, b, c)) {
-                    empty = false;
-                }
-            }
-            if (empty) {
-                out.insert(out.end(), {ia, ib, ic});
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                clipped = true;
-            }
-        }
-        if (!clipped) {
-            // Only flat corners are left where no ear is: dropping one loses no area.
-            for (std::size_t i = 0; i < n && !clipped; ++i) {
-                if (Cross(points[ring[(i + n - 1) % n]], points[ring[i]], points[ring[(i + 1) % n]]) == 0.0) {
-                    ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                    clipped = true;
-                }
-            }
-            if (!clipped) {
-                return false;
-            }
-        }
-    }
-    if (Cross(points[ring[0]], points[ring[1]], points[ring[2]]) > 0.0) {
-        out.insert(out.end(), {ring[0], ring[1], ring[2]});
-    }
-    return true;
-}
-
 Rect Grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 Rect PointsBounds(const std::vector<Vector2>& points) {
@@ -171,12 +84,17 @@ Rect PointsBounds(const std::vector<Vector2>& points) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+}  // namespace
+
 Rect LayerBounds(const SpriteLayer& layer) {
     Rect shape;
     switch (layer.kind) {
         case ShapeKind::Polygon:
         case ShapeKind::Stroke:
             shape = PointsBounds(layer.points);
+            break;
+        case ShapeKind::Mesh:
+            shape = layer.points.empty() ? Rect{} : PointsBounds(layer.points);
             break;
         case ShapeKind::Rect:
             shape = layer.rect;
@@ -197,7 +115,14 @@ Rect LayerBounds(const SpriteLayer& layer) {
     return shape;
 }
 
-}  // namespace
+void VectorSprite::MeasureBounds() {
+    bounds_ = {0.0f, 0.0f, size_.x, size_.y};
+    for (const SpriteLayer& layer : layers_) {
+        if (layer.kind != ShapeKind::Mesh || !layer.triangles.empty()) {
+            bounds_ = bounds_.Union(LayerBounds(layer));
+        }
+    }
+}
 
 void Palette::Set(std::string_view slot, Color color) {
     for (auto& [name, value] : colors) {
@@ -454,19 +379,19 @@ public:
         const std::string& kind = type.get_ref<const std::string&>();
         if (kind == "polygon") {
             layer.kind = ShapeKind::Polygon;
-            return ExpectObject(json, path, {"type", "points", "fill", "outline", "opacity"}) &&
+            return ExpectObject(json, path, {"type", "id", "clip", "points", "holes", "fill", "outline", "opacity"}) &&
                    Require(json, path, "points", kind) && ReadPaint(json, path, layer, kind) &&
-                   ReadPolygon(json["points"], Member(path, "points"), layer);
+                   ReadPolygon(json, path, layer);
         }
         if (kind == "rect") {
             layer.kind = ShapeKind::Rect;
-            return ExpectObject(json, path, {"type", "rect", "radius", "fill", "outline", "opacity"}) &&
+            return ExpectObject(json, path, {"type", "id", "clip", "rect", "radius", "fill", "outline", "opacity"}) &&
                    Require(json, path, "rect", kind) && ReadRect(json, path, layer) &&
                    ReadPaint(json, path, layer, kind);
         }
         if (kind == "circle") {
             layer.kind = ShapeKind::Circle;
-            return ExpectObject(json, path, {"type", "center", "radius", "fill", "outline", "opacity"}) &&
+            return ExpectObject(json, path, {"type", "id", "clip", "center", "radius", "fill", "outline", "opacity"}) &&
                    Require(json, path, "center", kind) && Require(json, path, "radius", kind) &&
                    ReadVector(json["center"], Member(path, "center"), layer.center) &&
                    ReadPositive(json["radius"], Member(path, "radius"), layer.radius) &&
@@ -475,14 +400,16 @@ public:
         if (kind == "ring") {
             layer.kind = ShapeKind::Ring;
             return ExpectObject(json, path,
-                                {"type", "center", "inner", "outer", "start", "end", "fill", "outline", "opacity"}) &&
+                                {"type", "id", "clip", "center", "inner", "outer", "start", "end", "fill", "outline",
+                                 "opacity"}) &&
                    Require(json, path, "center", kind) && Require(json, path, "inner", kind) &&
                    Require(json, path, "outer", kind) && ReadRing(json, path, layer) &&
                    ReadPaint(json, path, layer, kind);
         }
         if (kind == "stroke") {
             layer.kind = ShapeKind::Stroke;
-            return ExpectObject(json, path, {"type", "points", "width", "closed", "cap", "fill", "opacity"}) &&
+            return ExpectObject(json, path,
+                                {"type", "id", "clip", "points", "width", "closed", "cap", "fill", "opacity"}) &&
                    Require(json, path, "points", kind) && Require(json, path, "width", kind) &&
                    Require(json, path, "fill", kind) && ReadStroke(json, path, layer) &&
                    ReadPaint(json, path, layer, kind);
@@ -507,34 +434,89 @@ public:
         return true;
     }
 
+    // A loop of the file's points that is simple and has an area; `what` names it in errors.
+    bool CheckLoop(const std::vector<Vector2>& points, const std::string& path, std::string_view what) {
+        const std::span<const Vector2> loop(points);
+        if (const std::optional<EdgeMeeting> meeting = FindMeetingEdges({&loop, 1})) {
+            return Fail(path, "not a simple polygon: the edge " + EdgeName(meeting->edgeA, points.size()) +
+                                  " meets the edge " + EdgeName(meeting->edgeB, points.size()));
+        }
+        const double area = 0.5 * TwiceSignedArea(points);
+        const Rect box = PointsBounds(points);
+        if (std::fabs(area) <= 1e-6 * std::max(1.0, static_cast<double>(box.width) * box.height)) {
+            return Fail(path, "the " + std::string(what) + " has no area");
+        }
+        return true;
+    }
+
+    static std::string EdgeName(std::size_t edge, std::size_t count) {
+        return "from point " + std::to_string(edge) + " to " + std::to_string((edge + 1) % count);
+    }
+
     bool ReadPolygon(const Json& json, const std::string& path, SpriteLayer& layer) {
-        if (!ReadPoints(json, path, 3, true, layer.points)) {
+        const std::string pointsPath = Member(path, "points");
+        if (!ReadPoints(json["points"], pointsPath, 3, true, layer.points) ||
+            !CheckLoop(layer.points, pointsPath, "polygon")) {
             return false;
         }
-        std::vector<Vector2>& points = layer.points;
-        const std::size_t n = points.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = i + 1; j < n; ++j) {
-                const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
-                if (adjacent) {
-                    continue;
+        if (json.contains("holes") && !ReadHoles(json["holes"], Member(path, "holes"), layer)) {
+            return false;
+        }
+        // Checked as written, so that errors number the points as the file does; turned after.
+        if (TwiceSignedArea(layer.points) < 0.0) {
+            std::reverse(layer.points.begin(), layer.points.end());
+        }
+        for (std::vector<Vector2>& hole : layer.holes) {
+            if (TwiceSignedArea(hole) > 0.0) {
+                std::reverse(hole.begin(), hole.end());
+            }
+        }
+        return Triangulate(layer.points, layer.holes, layer.triangles) ||
+               Fail(pointsPath, "the polygon could not be split into triangles");
+    }
+
+    bool ReadHoles(const Json& json, const std::string& path, SpriteLayer& layer) {
+        if (!json.is_array()) {
+            return FailType(path, "an array of holes, each an array of [x, y] points", json);
+        }
+        std::vector<std::vector<Vector2>>& holes = layer.holes;
+        holes.resize(json.size());
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            const std::string holePath = Index(path, i);
+            if (!ReadPoints(json[i], holePath, 3, true, holes[i]) || !CheckLoop(holes[i], holePath, "hole")) {
+                return false;
+            }
+        }
+        std::vector<std::span<const Vector2>> loops{layer.points};
+        loops.insert(loops.end(), holes.begin(), holes.end());
+        // Each loop is simple by now, so edges that meet belong to two of them.
+        if (const std::optional<EdgeMeeting> meeting = FindMeetingEdges(loops)) {
+            const std::size_t hole = meeting->loopB - 1;
+            const std::string its = "its edge " + EdgeName(meeting->edgeB, holes[hole].size());
+            if (meeting->loopA == 0) {
+                return Fail(Index(path, hole), "the hole reaches the polygon's outline: " + its + " meets the edge " +
+                                                   EdgeName(meeting->edgeA, layer.points.size()) + " of points");
+            }
+            const std::size_t other = meeting->loopA - 1;
+            return Fail(Index(path, hole), "overlaps holes[" + std::to_string(other) + "]: " + its +
+                                               " meets that hole's edge " +
+                                               EdgeName(meeting->edgeA, holes[other].size()));
+        }
+        // No edges meet, so a hole lies wholly inside or wholly outside whatever holds one of its points.
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            if (!PointInPolygon(holes[i].front(), layer.points)) {
+                return Fail(Index(path, i), "the hole lies outside the polygon");
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (PointInPolygon(holes[i].front(), holes[j])) {
+                    return Fail(Index(path, i), "lies inside holes[" + std::to_string(j) + "]");
                 }
-                if (SegmentsMeet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) {
-                    return Fail(path, "not a simple polygon: the edge from point " + std::to_string(i) + " to " +
-                                          std::to_string((i + 1) % n) + " meets the edge from point " +
-                                          std::to_string(j) + " to " + std::to_string((j + 1) % n));
+                if (PointInPolygon(holes[j].front(), holes[i])) {
+                    return Fail(Index(path, i), "holes[" + std::to_string(j) + "] lies inside it");
                 }
             }
         }
-        const double area = SignedArea(points);
-        const Rect box = PointsBounds(points);
-        if (std::fabs(area) <= 1e-6 * std::max(1.0, static_cast<double>(box.width) * box.height)) {
-            return Fail(path, "the polygon has no area");
-        }
-        if (area < 0.0) {
-            std::reverse(points.begin(), points.end());
-        }
-        return EarClip(points, layer.triangles) || Fail(path, "the polygon could not be split into triangles");
+        return true;
     }
 
     bool ReadRect(const Json& json, const std::string& path, SpriteLayer& layer) {
@@ -680,14 +662,101 @@ public:
             return FailType(layersPath, "an array of layers", layers);
         }
         sprite.layers_.resize(layers.size());
-        sprite.bounds_ = {0.0f, 0.0f, sprite.size_.x, sprite.size_.y};
+        clips_.clear();
+        clips_.resize(layers.size());
         for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (!ReadLayer(layers[i], Index(layersPath, i), sprite.layers_[i])) {
+            const std::string layerPath = Index(layersPath, i);
+            if (!ReadLayer(layers[i], layerPath, sprite.layers_[i]) || !ReadIdAndClip(layers, i, layerPath, sprite)) {
                 return false;
             }
-            sprite.bounds_ = sprite.bounds_.Union(LayerBounds(sprite.layers_[i]));
         }
+        sprite.MeasureBounds();
         return true;
+    }
+
+    bool ReadName(const Json& json, const std::string& path, std::string& out) {
+        if (!json.is_string()) {
+            return FailType(path, "a name", json);
+        }
+        out = json.get<std::string>();
+        return !out.empty() || Fail(path, "must not be empty");
+    }
+
+    bool ReadIdAndClip(const Json& layers, std::size_t index, const std::string& path, VectorSprite& sprite) {
+        const Json& json = layers[index];
+        SpriteLayer& layer = sprite.layers_[index];
+        if (json.contains("id")) {
+            const std::string idPath = Member(path, "id");
+            if (!ReadName(json["id"], idPath, layer.id)) {
+                return false;
+            }
+            for (std::size_t j = 0; j < index; ++j) {
+                if (sprite.layers_[j].id == layer.id) {
+                    return Fail(idPath,
+                                "the id " + Quote(layer.id) + " is already taken by layers[" + std::to_string(j) + "]");
+                }
+            }
+        }
+        if (!json.contains("clip")) {
+            return true;
+        }
+        const std::string clipPath = Member(path, "clip");
+        std::string name;
+        if (!ReadName(json["clip"], clipPath, name)) {
+            return false;
+        }
+        if (name == layer.id) {
+            return Fail(clipPath, "a layer cannot be clipped to itself");
+        }
+        std::size_t target = index;
+        for (std::size_t j = 0; j < index; ++j) {
+            if (sprite.layers_[j].id == name) {
+                target = j;
+            }
+        }
+        if (target == index) {
+            for (std::size_t j = index + 1; j < layers.size(); ++j) {
+                if (layers[j].is_object() && layers[j].contains("id") && layers[j]["id"] == name) {
+                    return Fail(clipPath, "names layers[" + std::to_string(j) +
+                                              "], which is drawn later; a layer is clipped to one drawn before it");
+                }
+            }
+            std::string known;
+            for (std::size_t j = 0; j < index; ++j) {
+                if (!sprite.layers_[j].id.empty()) {
+                    known += known.empty() ? "" : ", ";
+                    known += sprite.layers_[j].id;
+                }
+            }
+            return Fail(clipPath,
+                        "no earlier layer has the id " + Quote(name) +
+                            (known.empty() ? std::string(" (none has an id)") : " (ids so far: " + known + ")"));
+        }
+        if (layer.outline.present) {
+            return Fail(Member(path, "outline"),
+                        "a clipped layer cannot have an outline; draw the outline as a layer of its own");
+        }
+        ClipLayer(sprite, layer, target);
+        return true;
+    }
+
+    // Cuts the layer's shape down to where layer `target` covers, at the tolerance a curve cut
+    // for good is given; the layer becomes a mesh and keeps its paint.
+    void ClipLayer(const VectorSprite& sprite, SpriteLayer& layer, std::size_t target) {
+        const float tolerance = sprite.FlattenTolerance();
+        std::optional<PolygonClip>& clip = clips_[target];
+        if (!clip) {
+            TriangleMesh shape;
+            TessellateShape(sprite.layers_[target], tolerance, shape.positions, shape.triangles);
+            clip.emplace(shape);
+        }
+        TriangleMesh subject;
+        TessellateShape(layer, tolerance, subject.positions, subject.triangles);
+        TriangleMesh clipped = clip->Clip(subject);
+        layer.kind = ShapeKind::Mesh;
+        layer.points = std::move(clipped.positions);
+        layer.triangles = std::move(clipped.triangles);
+        layer.holes.clear();
     }
 
 private:
@@ -695,6 +764,8 @@ private:
     std::string failPath_;
     std::string problem_;
     std::vector<std::pair<std::string, Color>>* slots_ = nullptr;
+    // Per layer, its shape made ready for clipping once another layer has been clipped to it.
+    std::vector<std::optional<PolygonClip>> clips_;
 };
 
 std::optional<Palette> Palette::FromJson(const Json& json, std::string_view file, std::string_view path,

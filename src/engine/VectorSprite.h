@@ -1,6 +1,7 @@
-// A vector sprite: the game's only picture format. A sprite is data — layers of polygons,
-// (rounded) rectangles, circles, rings and strokes, each with a solid or linear-gradient fill and
-// an optional outline — in its own units, read from JSON and checked once when it is loaded.
+// A vector sprite: the game's only picture format. A sprite is data — layers of polygons (with
+// holes), (rounded) rectangles, circles, rings and strokes, each with a solid or linear-gradient
+// fill and an optional outline, any of them clipped to an earlier one — in its own units, read
+// from JSON and checked once when it is loaded. SpriteComposer builds one from several placed.
 //
 // One sprite per file; the file's name without ".json" is the sprite's name. The file is an
 // object (coordinates in sprite units, y up, origin at the sprite's bottom-left corner):
@@ -13,7 +14,10 @@
 //   }
 //
 // Every layer has a "type" and, depending on it:
-//   "polygon": "points": [[x, y], ...]   at least 3, a simple polygon (concave is fine)
+//   "polygon": "points": [[x, y], ...]   at least 3, a simple polygon (concave is fine);
+//              optional "holes": [[[x, y], ...], ...], each a simple polygon of at least 3
+//              points lying inside the outline, apart from it and from the other holes
+//              (vent holes, trigger guards, thumbhole and skeleton stocks)
 //   "rect":    "rect": [x, y, width, height], optional "radius" for rounded corners
 //   "circle":  "center": [x, y], "radius"
 //   "ring":    "center", "inner", "outer" radii, optional "start" and "end" angles in degrees
@@ -27,13 +31,23 @@
 //              offsets the stops are spread evenly)
 //   "outline": {"color": c, "width": w}   centred on the shape's edge
 //   "opacity": 0..1
+//   "id":      "name", unique within the sprite, for a later layer to be clipped to
+//   "clip":    "name" of an earlier layer: this layer is drawn only where that one's shape
+//              covers (its fill's area, whether or not it has a fill; the outline left out)
 // A colour is "#rrggbb", "#rrggbbaa" or "$slot", a colour of the sprite's palette.
+//
+// Clipping is done once, here, since the renderer only draws coloured triangles: both shapes
+// are cut into triangles at the sprite's FlattenTolerance(), the clipped layer's triangles are
+// cut to the other's, and the layer becomes a mesh (ShapeKind::Mesh) that keeps its fill,
+// gradient and opacity. A clipped layer takes no outline. A layer with opacity 0 draws nothing
+// but can still be clipped to, so a pattern may be cut to a shape that is not itself shown.
 //
 // Palette slots are how decorated editions reuse a base picture: drawing with a Palette replaces
 // the colour of every slot it names; slots it does not name keep the sprite's own colour.
 // Unknown members are errors, so a misspelt key is reported rather than silently ignored.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -63,11 +77,19 @@ struct Palette {
                                                          std::string_view path, std::string& error);
 };
 
+// Curves that are cut into straight pieces once, when a sprite is loaded or composed (the shapes
+// a clipped layer is cut with, rounded rects turned by a composition), stray from the true curve
+// by at most this share of the sprite's larger side: under a quarter pixel until the sprite is
+// drawn 2048 pixels across. Curves drawn as themselves are cut afresh for each size on screen.
+inline constexpr float kFlattenShare = 1.0f / 8192.0f;
+
 // The longest miter at a sharp corner of a stroke or an outline, in half widths; sharper corners
 // are cut off there instead of spiking.
 inline constexpr float kMiterLimit = 4.0f;
 
-enum class ShapeKind : std::uint8_t { Polygon, Rect, Circle, Ring, Stroke };
+// Mesh is not written in files: a clipped layer becomes one when it is loaded, and a composed
+// picture keeps it.
+enum class ShapeKind : std::uint8_t { Polygon, Rect, Circle, Ring, Stroke, Mesh };
 enum class StrokeCap : std::uint8_t { Butt, Square, Round };
 
 // A colour written in the file, or a slot of the sprite's palette.
@@ -98,8 +120,13 @@ struct SpriteOutline {
 
 struct SpriteLayer {
     ShapeKind kind = ShapeKind::Polygon;
-    std::vector<Vector2> points;  // polygon (counter-clockwise once loaded) and stroke
-    // Ear-clipped once at load: triples of indices into `points`.
+    std::string id;  // empty when the file gives none; unique within a loaded sprite
+    // Polygon (counter-clockwise once loaded), stroke, and the corners of a mesh's triangles.
+    std::vector<Vector2> points;
+    // Polygon, clockwise once loaded, each inside the outline and apart from the others.
+    std::vector<std::vector<Vector2>> holes;
+    // Polygon: split once at load into counter-clockwise triples of indices into `points` followed
+    // by each hole's points in turn. Mesh: the triangles, indexing `points`.
     std::vector<std::uint32_t> triangles;
     Rect rect;                  // rect
     float cornerRadius = 0.0f;  // rect, at most half the shorter side once loaded
@@ -118,6 +145,10 @@ struct SpriteLayer {
 };
 
 struct SpriteLoadResult;
+
+// Everything `layer` covers, its outline and stroke caps included, in sprite units. A mesh that
+// was clipped away entirely covers nothing: its bounds are empty and mean nothing.
+[[nodiscard]] Rect LayerBounds(const SpriteLayer& layer);
 
 class VectorSprite {
 public:
@@ -141,6 +172,8 @@ public:
     // Everything the layers cover, outlines and stroke caps included, in sprite units; it may
     // reach outside the size.
     [[nodiscard]] Rect Bounds() const { return bounds_; }
+    // How far, in sprite units, curves cut once for good may stray (kFlattenShare).
+    [[nodiscard]] float FlattenTolerance() const { return kFlattenShare * std::max(size_.x, size_.y); }
 
     [[nodiscard]] const std::vector<SpriteLayer>& Layers() const { return layers_; }
     // The palette slots in the order they are numbered, with the sprite's own colours.
@@ -148,6 +181,10 @@ public:
 
 private:
     friend class SpriteReader;
+    friend class SpriteComposer;
+
+    // The size's rectangle and everything every layer covers.
+    void MeasureBounds();
 
     std::string name_;
     Vector2 size_;

@@ -32,21 +32,45 @@ WorldRenderer::WorldRenderer(Runtime& runtime) : runtime_(&runtime) {
 WorldRenderer::~WorldRenderer() { runtime_->RemoveDrawPass(drawPass_); }
 
 void WorldRenderer::Add(SpriteRenderer& renderer) {
-    Remove(renderer);
-    entries_.push_back({&renderer, nullptr, 0, 0, renderer.CreationIndex()});
+    if (renderer.worldSlot_ == kNotListed) {
+        renderer.worldSlot_ = entries_.size();
+        entries_.push_back({&renderer, nullptr, 0, 0, renderer.CreationIndex()});
+    }
 }
 
 void WorldRenderer::Remove(SpriteRenderer& renderer) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.sprite == &renderer; });
+    if (renderer.worldSlot_ != kNotListed) {
+        RemoveAt(renderer.worldSlot_);
+        renderer.worldSlot_ = kNotListed;
+    }
 }
 
 void WorldRenderer::Add(ParticleSystem& system) {
-    Remove(system);
-    entries_.push_back({nullptr, &system, 0, 0, system.CreationIndex()});
+    if (system.worldSlot_ == kNotListed) {
+        system.worldSlot_ = entries_.size();
+        entries_.push_back({nullptr, &system, 0, 0, system.CreationIndex()});
+    }
 }
 
 void WorldRenderer::Remove(ParticleSystem& system) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.particles == &system; });
+    if (system.worldSlot_ != kNotListed) {
+        RemoveAt(system.worldSlot_);
+        system.worldSlot_ = kNotListed;
+    }
+}
+
+void WorldRenderer::RemoveAt(std::size_t slot) {
+    // The list has no order of its own (each frame sorts it), so the last entry may fill the gap.
+    const Entry last = entries_.back();
+    entries_.pop_back();
+    if (slot < entries_.size()) {
+        entries_[slot] = last;
+        if (last.sprite != nullptr) {
+            last.sprite->worldSlot_ = slot;
+        } else {
+            last.particles->worldSlot_ = slot;
+        }
+    }
 }
 
 WorldRenderer::View WorldRenderer::ViewOf(const Camera& camera) {

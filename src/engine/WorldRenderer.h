@@ -5,6 +5,7 @@
 // enabled, so a frame walks only what can be drawn and allocates nothing once warm.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     // The drawables' side: sign up while enabled. Numbers handed out here order ties by creation.
+    // Signing up and leaving cost the same however many drawables there are.
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     [[nodiscard]] std::uint64_t NextCreationIndex() { return nextCreationIndex_++; }
     void Add(SpriteRenderer& renderer);
     void Remove(SpriteRenderer& renderer);
@@ -61,6 +64,8 @@ private:
     };
 
     void DrawCamera(DrawList& out, const Camera& camera);
+    // Takes entry `slot` out by moving the last one into its place.
+    void RemoveAt(std::size_t slot);
 
     Runtime* runtime_;
     int drawPass_ = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "platform/Services.h"
 
 namespace platform {
 
@@ -49,6 +50,11 @@ void DesktopAds::Post(std::function<void()> action) {
 }
 
 bool DesktopAds::Fills() {
+    // No network, no ad: the reachability service is the app's --offline and a script's
+    // "network on|off" (or the machine's interfaces), as for every other service.
+    if (Services::Network().Current() == Reachability::Status::NotReachable) {
+        return false;
+    }
     if (settings_.fillRate >= 1.0) {
         return true;
     }

@@ -1,9 +1,11 @@
 // The desktop stand-in for both ad networks and the consent form: test ads drawn as cards over
-// the game (PlatformCards). Loads answer after the load latency on the wall clock, filled at the fill
-// rate; a full-screen card sends the game to the background while it is up and reports its
-// revenue when closed, just before "hidden"; the banner and rectangle report theirs when shown.
-// The rewarded card counts 5 seconds down, grants the reward at 0 and closes; closing it earlier
-// grants nothing. Every callback goes through the runtime's dispatcher.
+// the game (PlatformCards). Loads answer after the load latency on the wall clock, filled at the
+// fill rate while the network is up (Services::Network()); while it is down every load that
+// comes due fails with no fill, as a real network's would. A full-screen card sends the game to
+// the background while it is up and reports its revenue when closed, just before "hidden"; the
+// banner and rectangle report theirs when shown. The rewarded card counts 5 seconds down,
+// grants the reward at 0 and closes; closing it earlier grants nothing. Every callback goes
+// through the runtime's dispatcher.
 #pragma once
 
 #include <map>

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "platform/RemoteValueRange.h"
 
 namespace platform {
 
@@ -128,9 +129,19 @@ bool DesktopRemoteConfig::ReadServerValues() {
     for (const auto& [key, value] : json.items()) {
         const bool isNumber = value.is_number();
         const double number = isNumber ? value.get<double>() : 0.0;
-        if (!isNumber || !std::isfinite(number) || std::fabs(number) > kLargestValue) {
-            engine::Log::Warning("Remote configuration: " + name + ": \"" + key + "\" is " + value.dump() +
-                                 ", not a finite number within the integer range; ignored.");
+        const RemoteValueRange* range = RemoteValueRange::Find(key);
+        std::string problem;  // the end of the warning, when the value is left out
+        if (!isNumber || !std::isfinite(number)) {
+            problem = ", not a number; ignored.";
+        } else if (range != nullptr ? !range->Contains(number) : std::fabs(number) > kLargestValue) {
+            problem = ", not a number ";
+            problem += range != nullptr ? range->Describe() : std::string("within the integer range");
+            problem += "; ignored.";
+        }
+        if (!problem.empty()) {
+            std::string line = "Remote configuration: " + name + ": \"" + key + "\" is ";
+            line += value.dump();
+            engine::Log::Warning(line + problem);
             continue;
         }
         values[key] = number;

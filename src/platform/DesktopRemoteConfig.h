@@ -6,9 +6,10 @@
 //   - no file: the fetch succeeds with no values of its own, so every key reads its default;
 //   - a file that is not such an object, or the network off: the fetch fails ("error") and the
 //     log names the file and the problem;
-//   - a key whose value is not a finite number within the 32-bit integer range is left out, with
-//     a warning naming the file and the key (JSON has no infinity: a literal too large for a
-//     double, such as 1e999, makes the file malformed).
+//   - a key whose value is not a finite number within its key's range (RemoteValueRange; a key
+//     the game does not tune: the 32-bit integer range) is left out, with a warning naming the
+//     file and the key, so the key reads its default (JSON has no infinity: a literal too large
+//     for a double, such as 1e999, makes the file malformed).
 // The server always defines the three app-open timing keys (15, 15 and 10 seconds) unless the
 // file gives them. Deadlines are on the runtime's wall clock and answers go through its
 // dispatcher, so runs on the virtual clock are deterministic.

@@ -66,6 +66,57 @@ TEST_F(ObjectPoolTest, DespawnedCopyIsReusedInsteadOfBuilt) {
     EXPECT_EQ(counter->starts, 1) << "a reused copy does not start again";
 }
 
+TEST_F(ObjectPoolTest, EverySpawnGivesTheTemplatesPlacementNotWhereTheCopyWasLeft) {
+    // A template whose builder places its root: a flash a little ahead, turned and enlarged.
+    const Vector3 homePosition{0, 0.5f, 0};
+    const Quaternion homeRotation = Quaternion::Euler(0, 0, 30);
+    const Vector3 homeScale{2, 2, 2};
+    const Prefab flash{"Flash", [&](SceneObject& root) {
+                           root.transform().SetLocalPosition(homePosition);
+                           root.transform().SetLocalRotation(homeRotation);
+                           root.transform().SetLocalScale(homeScale);
+                       }};
+    SceneObject& muzzle = rt.scene().CreateObject("muzzle");
+    muzzle.transform().SetPosition({10, 0, 0});
+    const Vector3 at{1, 2, 3};
+    const Quaternion turned = Quaternion::Euler(0, 90, 0);
+
+    struct Case {
+        const char* what;
+        bool reused;  // the copy was spawned, moved, scaled and despawned before
+        bool placed;  // the spawn gives a world position and rotation
+    };
+    const Case cases[] = {
+        {"a fresh copy at the template's placement", false, false},
+        {"a fresh copy at a given place", false, true},
+        {"a reused copy at the template's placement", true, false},
+        {"a reused copy at a given place", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObjectPool& own = rt.scene().CreateObject("pool").AddComponent<ObjectPool>();
+        if (c.reused) {
+            Transform& first = own.Spawn(flash, &muzzle.transform());
+            first.SetPosition({50, 50, 50});
+            first.SetRotation(Quaternion::Euler(45, 45, 45));
+            first.SetLocalScale({3, 3, 3});
+            own.Despawn(first);
+        }
+        Transform& t =
+            c.placed ? own.Spawn(flash, at, turned, &muzzle.transform()) : own.Spawn(flash, &muzzle.transform());
+        EXPECT_EQ(own.IdleCount(flash), 0u);
+        EXPECT_EQ(t.Parent(), &muzzle.transform());
+        if (c.placed) {
+            EXPECT_TRUE(ApproxEqual(t.Position(), at));
+            EXPECT_TRUE(ApproxEqual(t.Rotation(), turned));
+        } else {
+            EXPECT_TRUE(ApproxEqual(t.LocalPosition(), homePosition));
+            EXPECT_TRUE(ApproxEqual(t.LocalRotation(), homeRotation));
+        }
+        EXPECT_TRUE(ApproxEqual(t.LocalScale(), homeScale));
+    }
+}
+
 TEST_F(ObjectPoolTest, DespawnAllReturnsEveryCopyAndForeignObjectsAreRefused) {
     Transform& a = pool.Spawn(casing);
     Transform& b = pool.Spawn(casing);

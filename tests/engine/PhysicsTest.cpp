@@ -140,6 +140,35 @@ TEST_F(PhysicsTest, ColliderBuiltOnAnInactiveObjectJoinsWhenItActivates) {
     EXPECT_TRUE(Cast({0, 0, 0}, Vector3::Forward()));
 }
 
+TEST_F(PhysicsTest, OfBoxesHitAtOneDistanceTheOneEnabledFirstWinsAsOthersComeAndGo) {
+    // Six boxes in one place: whichever leaves or comes back, the earliest enabled of those
+    // present is the hit.
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        boxes.push_back(&MakeBox("b" + std::to_string(i), {0, 0, 5}));
+    }
+    const auto winner = [&] {
+        const std::optional<RaycastHit> hit = Cast({0, 0, 0}, Vector3::Forward());
+        return hit ? hit->collider->object().Name() : std::string("none");
+    };
+    EXPECT_EQ(winner(), "b0");
+    boxes[0]->object().SetActive(false);
+    boxes[2]->object().SetActive(false);
+    EXPECT_EQ(winner(), "b1");
+    boxes[1]->object().SetActive(false);
+    boxes[3]->object().SetActive(false);  // more holes than boxes
+    EXPECT_EQ(winner(), "b4");
+    boxes[0]->object().SetActive(true);  // enabled again: now the latest
+    EXPECT_EQ(winner(), "b4");
+    boxes[4]->object().SetActive(false);
+    boxes[5]->object().Destroy();
+    rt.RunFrames(1);
+    EXPECT_EQ(winner(), "b0");
+    EXPECT_EQ(rt.physics().RaycastAll(Ray{{0, 0, 0}, Vector3::Forward()}).size(), 1u);
+    boxes[0]->object().SetActive(false);
+    EXPECT_EQ(winner(), "none");
+}
+
 TEST_F(PhysicsTest, BoxesFollowTheirObjectsWithoutReRegistering) {
     BoxCollider& box = MakeBox("box", {0, 0, 5});
     box.transform().SetPosition({3, 0, 5});

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -147,6 +149,37 @@ TEST_F(RoutineTest, AConditionsCapturesAreReleasedExactlyOnce) {
     EXPECT_EQ(rt.routines().RunningCount(), 0u);
     EXPECT_EQ(shared.use_count(), 1);
 }
+
+// A condition that owns something may only be awaited by name: as a temporary in the co_await
+// operand this compiler would release what it owns twice, so that form does not compile.
+template <typename Awaiter>
+concept AwaitableAsTemporary = requires(Awaiter w) {
+    std::move(w).operator co_await();
+};
+template <typename Awaiter>
+concept AwaitableByName = requires(Awaiter& w) {
+    w.operator co_await();
+};
+
+struct OwnsAHandle {
+    std::shared_ptr<int> value;
+    bool operator()() const { return *value > 0; }
+};
+struct OwnsAString {
+    std::string text;
+    bool operator()() const { return text.empty(); }
+};
+struct PointsAtAFlag {
+    const bool* flag;
+    bool operator()() const { return *flag; }
+};
+
+static_assert(!AwaitableAsTemporary<WaitUntil<OwnsAHandle>>);
+static_assert(!AwaitableAsTemporary<WaitUntil<OwnsAString>>);
+static_assert(AwaitableByName<WaitUntil<OwnsAHandle>>);
+static_assert(AwaitableByName<WaitUntil<OwnsAString>>);
+static_assert(AwaitableAsTemporary<WaitUntil<PointsAtAFlag>>);
+static_assert(AwaitableByName<WaitUntil<PointsAtAFlag>>);
 
 TEST_F(RoutineTest, HandlesStopAndStaleHandlesAreHarmless) {
     RoutineHandle handle = host.StartRoutine(host.Ticker());

@@ -1,11 +1,22 @@
 // Component hooks, activation in the hierarchy, deferred destruction and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Panel.h"
+#include "engine/PointerSteps.h"
+#include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/UiRaycaster.h"
 
 using namespace engine;
 
@@ -73,6 +84,84 @@ TEST_F(SceneTest, ComponentSpawnedDuringAnUpdateStartsInTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:update"}));
 }
 
+TEST(SpawnTimingTest, WhateverStepSpawnsAnObjectItStartsAndUpdatesFirstInTheNextFrame) {
+    // The first start and update of an object spawned in frame N come in frame N + 1, from
+    // whichever step of the frame spawned it: a shot from the shoot button and one from a touch
+    // on the gun must not run a frame apart.
+    struct Shot : Component {
+        std::int64_t started = -1;
+        std::int64_t firstUpdate = -1;
+        void OnStart() override { started = Time().frameCount; }
+        void OnUpdate() override {
+            if (firstUpdate < 0) {
+                firstUpdate = Time().frameCount;
+            }
+        }
+    };
+    struct Spawner : Component {
+        Shot* shot = nullptr;
+        std::int64_t frame = -1;
+        bool fromStart = false;
+        bool fromRoutine = false;
+        void Spawn() {
+            frame = Time().frameCount;
+            shot = &object().scene().CreateObject("shot").AddComponent<Shot>();
+        }
+        void OnStart() override {
+            if (fromStart) {
+                Spawn();
+            }
+            if (fromRoutine) {
+                StartRoutine(Later());
+            }
+        }
+        Routine Later() {
+            co_await WaitFrame{};
+            Spawn();
+        }
+    };
+    struct Case {
+        const char* step;
+        std::function<void(Runtime&, Spawner&)> arrange;
+    };
+    const Case cases[] = {
+        {"a button's click (UI pointer events)",
+         [](Runtime& rt, Spawner& spawner) {
+             SceneObject& panel = rt.scene().CreateObject("Screen");
+             panel.AddComponent<RectTransform>(RectLayout::Stretch());
+             panel.AddComponent<Panel>();
+             panel.AddComponent<UiRaycaster>();
+             panel.AddComponent<CanvasGroup>();
+             SceneObject& button = rt.scene().CreateObject("btnShoot", &panel.transform());
+             button.AddComponent<RectTransform>(RectLayout::Stretch());
+             button.AddComponent<Image>();
+             button.AddComponent<Button>().AddListener([&spawner] { spawner.Spawn(); });
+             rt.RunFrames(1);
+             testsupport::Press(rt, {500, 500});
+             rt.input().QueuePointerUp({500, 500});
+         }},
+        {"an OnStart", [](Runtime&, Spawner& spawner) { spawner.fromStart = true; }},
+        {"a routine", [](Runtime&, Spawner& spawner) { spawner.fromRoutine = true; }},
+        {"a timer", [](Runtime& rt, Spawner& spawner) { rt.tweens().After(0.0, [&spawner] { spawner.Spawn(); }); }},
+        {"the dispatcher",
+         [](Runtime& rt, Spawner& spawner) { rt.dispatcher().Post([&spawner] { spawner.Spawn(); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Runtime rt;
+        Spawner& spawner = rt.scene().CreateObject("spawner").AddComponent<Spawner>();
+        c.arrange(rt, spawner);
+        while (spawner.shot == nullptr && rt.time().frameCount < 10) {
+            rt.RunFrames(1);
+        }
+        ASSERT_NE(spawner.shot, nullptr);
+        EXPECT_EQ(spawner.shot->started, -1) << "spawned in frame " << spawner.frame;
+        rt.RunFrames(1);
+        EXPECT_EQ(spawner.shot->started, spawner.frame + 1);
+        EXPECT_EQ(spawner.shot->firstUpdate, spawner.frame + 1);
+    }
+}
+
 TEST_F(SceneTest, InactiveObjectsGetNoStartOrUpdateAndCreateOnFirstActivation) {
     SceneObject& parent = rt.scene().CreateObject("parent");
     parent.SetActive(false);
@@ -94,6 +183,40 @@ TEST_F(SceneTest, InactiveObjectsGetNoStartOrUpdateAndCreateOnFirstActivation) {
     parent.SetActive(true);
     rt.RunFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"child:enable", "child:update"})) << "no second start";
+}
+
+TEST_F(SceneTest, ThePauseReachesOnlyComponentsOfObjectsActiveInTheHierarchy) {
+    Make("on");
+    Make("off").object().SetActive(false);
+    SceneObject& parent = rt.scene().CreateObject("parent");
+    Make("child", &parent.transform());
+    parent.SetActive(false);
+    rt.RunFrames(1);
+    const auto pauses = [this] {
+        std::vector<std::string> seen;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(seen),
+                     [](const std::string& entry) { return entry.ends_with(":pause") || entry.ends_with(":resume"); });
+        log.clear();
+        return seen;
+    };
+    pauses();
+
+    rt.PushBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"on:pause"}));
+    rt.PopBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"on:resume"}));
+
+    // It follows the state at the time, not at creation.
+    parent.SetActive(true);
+    rt.scene().Find("on")->SetActive(false);
+    rt.PushBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"child:pause"}));
+    rt.PopBackground();
+    rt.RunFrames(1);
+    EXPECT_EQ(pauses(), (std::vector<std::string>{"child:resume"}));
 }
 
 TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestor) {
@@ -137,6 +260,63 @@ TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndKillsHandles) {
     log.clear();
     rt.RunFrames(1);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneTest, DestroyingManyInOneFrameLeavesTheRestInTheirOrder) {
+    // Every other child of a holder and every other root go in one frame; one of them takes the
+    // holder of a child destroyed earlier with it from its OnDestroy (a second round).
+    struct Chain : Recorder {
+        using Recorder::Recorder;
+        Ref<SceneObject> next;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (next) {
+                next->Destroy();
+            }
+        }
+    };
+    SceneObject& holder = rt.scene().CreateObject("holder");
+    SceneObject& doomedHolder = rt.scene().CreateObject("doomedHolder");
+    Recorder& orphan = Make("orphan", &doomedHolder.transform());
+    std::vector<SceneObject*> children;
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 6; ++i) {
+        children.push_back(&Make("c" + std::to_string(i), &holder.transform()).object());
+        roots.push_back(&Make("r" + std::to_string(i)).object());
+    }
+    Chain& chain = rt.scene().CreateObject("chain").AddComponent<Chain>(&log, "chain");
+    chain.next = doomedHolder;
+    rt.RunFrames(1);
+    log.clear();
+
+    orphan.object().Destroy();
+    chain.object().Destroy();
+    for (int i = 0; i < 6; i += 2) {
+        children[static_cast<std::size_t>(i)]->Destroy();
+        roots[static_cast<std::size_t>(i)]->Destroy();
+    }
+    rt.RunFrames(1);
+
+    std::vector<std::string> kids;
+    for (const Transform* t : holder.transform().Children()) {
+        kids.push_back(t->object().Name());
+    }
+    EXPECT_EQ(kids, (std::vector<std::string>{"c1", "c3", "c5"}));
+    std::vector<std::string> left;
+    for (const SceneObject* o : rt.scene().Roots()) {
+        left.push_back(o->Name());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"holder", "r1", "r3", "r5"}));
+    EXPECT_EQ(rt.scene().ObjectCount(), 7u);
+    EXPECT_EQ(Count("orphan:destroy"), 1) << "destroyed once, not again with its holder";
+    EXPECT_EQ(Count("chain:destroy"), 1);
+    EXPECT_EQ(Count("c0:destroy") + Count("c2:destroy") + Count("c4:destroy"), 3);
+    EXPECT_EQ(Count("c1:destroy") + Count("r1:destroy"), 0);
+    log.clear();
+    rt.RunFrames(1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c1:update", "r1:update", "c3:update", "r3:update", "c5:update", "r5:update"}))
+        << "the survivors still update, in creation order";
 }
 
 TEST_F(SceneTest, FindPrefersActiveObjectsAndSkipsIdlePooledOnes) {

@@ -95,6 +95,22 @@ const AreaCase kAreas[] = {
     {"closed square stroke", R"({"type": "stroke", "points": [[10, 10], [90, 10], [90, 90], [10, 90]], "width": 4,
         "closed": true, "fill": "#ffffff"})",
      84.0 * 84.0 - 76.0 * 76.0},
+    {"polygon with a hole",
+     R"({"type": "polygon", "fill": "#ffffff", "points": [[10, 10], [90, 10], [90, 90], [10, 90]],
+        "holes": [[[30, 30], [70, 30], [70, 70], [30, 70]]]})",
+     80.0 * 80.0 - 40.0 * 40.0},
+    {"vent holes written either way round", R"({"type": "polygon", "fill": "#ffffff",
+        "points": [[0, 40], [100, 40], [100, 60], [0, 60]],
+        "holes": [[[10, 45], [20, 45], [20, 55], [10, 55]], [[40, 45], [40, 55], [50, 55], [50, 45]],
+                  [[70, 45], [80, 45], [75, 55]]]})",
+     100.0 * 20.0 - 2.0 * 100.0 - 50.0},
+    {"holed polygon outline only", R"({"type": "polygon", "outline": {"color": "#ffffff", "width": 4},
+        "points": [[10, 10], [90, 10], [90, 90], [10, 90]], "holes": [[[30, 30], [70, 30], [70, 70], [30, 70]]]})",
+     // A frame along the outline and another round the hole.
+     (84.0 * 84.0 - 76.0 * 76.0) + (44.0 * 44.0 - 36.0 * 36.0)},
+    {"rect clipped to a hidden circle", R"({"type": "circle", "id": "body", "center": [50, 50], "radius": 30,
+        "fill": "#000000", "opacity": 0}, {"type": "rect", "rect": [0, 0, 50, 100], "clip": "body", "fill": "#ffffff"})",
+     0.5 * kPiExact * 900.0},
     {"rect outline only", R"({"type": "rect", "rect": [10, 10, 80, 60], "outline": {"color": "#ffffff", "width": 4}})",
      84.0 * 64.0 - 76.0 * 56.0},
     {"circle outline only", R"({"type": "circle", "center": [50, 50], "radius": 30,
@@ -194,6 +210,7 @@ struct GradientCase {
     std::vector<Stop> stops;
     Vector2 from;
     Vector2 to;
+    const char* before = nullptr;  // layers drawn under the one with the gradient
 };
 
 TEST(TessellatorTest, GradientsColourEveryTriangleByPosition) {
@@ -226,6 +243,12 @@ TEST(TessellatorTest, GradientsColourEveryTriangleByPosition) {
          {{0.2f, green}, {0.8f, red}},
          {0, 0},
          {100, 0}},
+        {"a rect clipped to a circle drawn by nothing",
+         R"("type": "rect", "rect": [0, 0, 100, 100], "clip": "body")",
+         {{0, red}, {0.5f, green}, {0.5f, blue}, {1, green}},
+         {0, 0},
+         {100, 100},
+         R"({"type": "circle", "id": "body", "center": [50, 50], "radius": 40, "fill": "#000000", "opacity": 0})"},
     };
     for (const GradientCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +269,9 @@ TEST(TessellatorTest, GradientsColourEveryTriangleByPosition) {
         for (Stop& s : expectedStops) {
             s.color.a = std::lround(s.color.a * 255) / 255.0f;
         }
-        const VectorSprite sprite = SpriteOf(layer.dump());
+        std::string layers = c.before != nullptr ? std::string(c.before) + ", " : std::string();
+        layers += layer.dump();
+        const VectorSprite sprite = SpriteOf(layers);
         DrawList list;
         DrawSprite(list, sprite, Affine2D{});
         const Vector2 axis = c.to - c.from;
@@ -377,6 +402,51 @@ TEST(TessellatorTest, ProjectedSpritesLandWhereTheMatrixSaysAndSkipWhatIsBehind)
     away.At(0, 3) = -5.0f;
     EXPECT_FALSE(DrawSpriteProjected(none, sprite, away, viewport));
     EXPECT_EQ(none.TriangleCount(), 0u);
+}
+
+TEST(TessellatorTest, ClippedLayersDrawTheSameFlatAndProjected) {
+    // A body, halftone dots clipped to it at half opacity, and a crack stroke clipped to a dot.
+    const VectorSprite sprite = SpriteOf(
+        R"({"type": "rect", "id": "body", "rect": [10, 20, 80, 40], "radius": 6, "fill": "$body"},
+           {"type": "circle", "id": "dot", "center": [85, 55], "radius": 12, "clip": "body", "opacity": 0.5,
+            "fill": {"from": [0, 0], "to": [100, 0], "stops": [{"color": "#ff0000"}, {"color": "$ink"}]}},
+           {"type": "stroke", "points": [[70, 40], [100, 70]], "width": 2, "clip": "dot", "fill": "#ffffff"})",
+        R"("palette": {"body": "#202020", "ink": "#0000ff"}, )");
+    ASSERT_EQ(sprite.Layers()[1].kind, ShapeKind::Mesh);
+    ASSERT_EQ(sprite.Layers()[2].kind, ShapeKind::Mesh);
+    Palette ink;
+    ink.Set("ink", Color::FromHex(0x00ff00));
+    // A projection without perspective that does what the flat map does: 8 pixels a unit across
+    // and 4 up a 800 by 400 viewport.
+    Matrix4x4 toClip;
+    toClip.At(0, 0) = 0.02f;
+    toClip.At(1, 1) = 0.02f;
+    toClip.At(0, 3) = -1.0f;
+    toClip.At(1, 3) = -1.0f;
+    toClip.At(3, 3) = 1.0f;
+    DrawList flat;
+    DrawList projected;
+    DrawSprite(flat, sprite, Affine2D::Scale({8, 4}), Color::White(), &ink);
+    ASSERT_TRUE(DrawSpriteProjected(projected, sprite, toClip, {0, 0, 800, 400}, Color::White(), &ink));
+    ASSERT_EQ(flat.Vertices().size(), projected.Vertices().size());
+    ASSERT_EQ(flat.Indices(), projected.Indices());
+    for (std::size_t i = 0; i < flat.Vertices().size(); ++i) {
+        const DrawVertex& a = flat.Vertices()[i];
+        const DrawVertex& b = projected.Vertices()[i];
+        ASSERT_NEAR(a.position.x, b.position.x, 1e-3f) << i;
+        ASSERT_NEAR(a.position.y, b.position.y, 1e-3f) << i;
+        ASSERT_EQ(a.color, b.color) << i;
+    }
+    // The dots' vertices carry the layer's opacity and the palette's colour at their far end.
+    bool inked = false;
+    for (const DrawVertex& v : flat.Vertices()) {
+        if (v.color.a < 1.0f) {
+            EXPECT_FLOAT_EQ(v.color.a, 0.5f);
+            inked = inked || v.color.g > 0.5f;
+            EXPECT_LE(v.position.x, 90.0f * 8 + 1e-3f) << "nothing of a dot past the body's right edge";
+        }
+    }
+    EXPECT_TRUE(inked);
 }
 
 TEST(TessellatorTest, PlainShapesForTheUi) {

@@ -2,6 +2,7 @@
 // file, the JSON path and the problem, and that the sprites the game ships all load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +80,140 @@ TEST(VectorSpriteTest, PolygonsAreMadeCounterClockwiseAndClipped) {
     }
     EXPECT_GT(twiceArea, 0.0);
     EXPECT_EQ(layer.triangles.size(), 4u * 3u) << "six corners make four triangles";
+}
+
+double MeshArea(const SpriteLayer& layer) {
+    double area = 0.0;
+    for (std::size_t i = 0; i + 2 < layer.triangles.size(); i += 3) {
+        const Vector2 a = layer.points[layer.triangles[i]];
+        const Vector2 b = layer.points[layer.triangles[i + 1]];
+        const Vector2 c = layer.points[layer.triangles[i + 2]];
+        area += 0.5 * std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                                (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y));
+    }
+    return area;
+}
+
+constexpr double kPiExact = 3.14159265358979323846;
+
+struct ClipCase {
+    const char* name;
+    const char* layers;  // the last one is clipped
+    double area;         // of the last layer once clipped
+    double curves;       // the length of the curved part of its edge
+};
+
+const ClipCase kClipCases[] = {
+    {"a square clipped to a circle", R"(
+        {"type": "circle", "id": "body", "center": [50, 50], "radius": 30, "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 100, 100], "clip": "body", "fill": "#ffffff"})",
+     kPiExact * 900.0, 2.0 * kPiExact * 30.0},
+    {"a pattern wholly outside", R"(
+        {"type": "circle", "id": "body", "center": [30, 30], "radius": 10, "fill": "#000000"},
+        {"type": "circle", "center": [90, 90], "radius": 5, "clip": "body", "fill": "#ffffff"})",
+     0.0, 0.0},
+    {"a pattern wholly inside", R"(
+        {"type": "circle", "id": "body", "center": [50, 50], "radius": 30, "fill": "#000000"},
+        {"type": "rect", "rect": [45, 45, 10, 10], "clip": "body", "fill": "#ffffff"})",
+     100.0, 0.0},
+    {"a dot on the body's edge", R"(
+        {"type": "rect", "id": "body", "rect": [0, 0, 50, 100], "fill": "#000000"},
+        {"type": "circle", "center": [50, 50], "radius": 10, "clip": "body", "fill": "#ffffff"})",
+     0.5 * kPiExact * 100.0, kPiExact * 10.0},
+    {"a body with a hole", R"(
+        {"type": "polygon", "id": "body", "points": [[0, 0], [100, 0], [100, 100], [0, 100]],
+         "holes": [[[30, 30], [70, 30], [70, 70], [30, 70]]], "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 100, 100], "clip": "body", "fill": "#ffffff"})",
+     100.0 * 100.0 - 40.0 * 40.0, 0.0},
+    {"a stroke's area", R"(
+        {"type": "stroke", "id": "rib", "points": [[10, 50], [90, 50]], "width": 6, "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 100, 100], "clip": "rib", "fill": "#ffffff"})",
+     80.0 * 6.0, 0.0},
+    {"a ring's area", R"(
+        {"type": "ring", "id": "band", "center": [50, 50], "inner": 20, "outer": 30, "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 100, 100], "clip": "band", "fill": "#ffffff"})",
+     kPiExact*(900.0 - 400.0), 2.0 * kPiExact*(30.0 + 20.0)},
+    {"a crack stroke across a rounded body", R"(
+        {"type": "rect", "id": "body", "rect": [20, 0, 60, 100], "radius": 10, "fill": "#000000"},
+        {"type": "stroke", "points": [[0, 50], [100, 50]], "width": 4, "clip": "body", "fill": "#ffffff"})",
+     60.0 * 4.0, 0.0},
+    {"a layer clipped to a clipped layer", R"(
+        {"type": "circle", "id": "body", "center": [50, 50], "radius": 30, "fill": "#000000"},
+        {"type": "rect", "id": "right", "rect": [50, 0, 50, 100], "clip": "body", "fill": "#ffffff"},
+        {"type": "rect", "rect": [0, 50, 100, 50], "clip": "right", "fill": "#ffffff"})",
+     0.25 * kPiExact * 900.0, 0.5 * kPiExact * 30.0},
+    {"a clip shape that is not drawn itself", R"(
+        {"type": "rect", "id": "window", "rect": [0, 0, 30, 30], "fill": "#000000", "opacity": 0},
+        {"type": "rect", "rect": [10, 10, 50, 50], "clip": "window", "fill": "#ffffff"})",
+     20.0 * 20.0, 0.0},
+};
+
+TEST(VectorSpriteTest, ClippedLayersKeepOnlyWhatTheirClipCovers) {
+    for (const ClipCase& c : kClipCases) {
+        SCOPED_TRACE(c.name);
+        std::string text = R"({"size": [100, 100], "layers": [)";
+        text += c.layers;
+        text += "]}";
+        const SpriteLoadResult result = Parse(text);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        const SpriteLayer& clipped = result.sprite->Layers().back();
+        EXPECT_EQ(clipped.kind, ShapeKind::Mesh);
+        EXPECT_TRUE(clipped.fill.present) << "the paint stays";
+        // Curves cut once for good lose a sliver no wider than the sprite's tolerance along them;
+        // straight edges are exact.
+        const double area = MeshArea(clipped);
+        EXPECT_LE(area, c.area * (1.0 + 1e-6) + 1e-6);
+        EXPECT_GE(area, c.area * (1.0 - 1e-6) - c.curves * result.sprite->FlattenTolerance() - 1e-6);
+        if (c.area == 0.0) {
+            EXPECT_TRUE(clipped.triangles.empty());
+        }
+    }
+}
+
+TEST(VectorSpriteTest, HalftoneDotsOutsideTheBodyVanishAndThoseInsideStayWhole) {
+    // 200 dots over a 100 by 50 field, clipped to a body covering its lower half: the five lower
+    // rows lie inside it, the five upper ones outside.
+    std::string text = R"({"size": [100, 50], "layers": [
+        {"type": "rect", "id": "body", "rect": [0, 0, 100, 25], "radius": 0.5, "fill": "#202020"})";
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            text += R"(, {"type": "circle", "clip": "body", "radius": 2, "fill": "#ffffff", "center": [)";
+            text += std::to_string(2.5 + 5.0 * column) + ", " + std::to_string(2.5 + 5.0 * row) + "]}";
+        }
+    }
+    text += "]}";
+    const SpriteLoadResult result = Parse(text);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    const auto& layers = result.sprite->Layers();
+    ASSERT_EQ(layers.size(), 201u);
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        const bool inside = (i - 1) / 20 < 5;
+        SCOPED_TRACE(i);
+        if (inside) {
+            EXPECT_NEAR(MeshArea(layers[i]), kPiExact * 4.0, 2.0 * kPiExact * 2.0 * result.sprite->FlattenTolerance());
+        } else {
+            EXPECT_TRUE(layers[i].triangles.empty());
+        }
+    }
+}
+
+TEST(VectorSpriteTest, IdsAreKeptAndMeshBoundsFollowTheirPieces) {
+    const SpriteLoadResult result = Parse(R"({"size": [100, 100], "layers": [
+        {"type": "circle", "id": "body", "center": [50, 50], "radius": 30, "fill": "#000000"},
+        {"type": "rect", "id": "dots", "rect": [0, 0, 100, 100], "clip": "body", "opacity": 0.5,
+         "fill": {"from": [0, 0], "to": [0, 100], "stops": [{"color": "#ffffff"}, {"color": "#000000"}]}}]})");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    const SpriteLayer& dots = result.sprite->Layers()[1];
+    EXPECT_EQ(result.sprite->Layers()[0].id, "body");
+    EXPECT_EQ(dots.id, "dots");
+    EXPECT_FLOAT_EQ(dots.opacity, 0.5f);
+    EXPECT_TRUE(dots.fill.gradient);
+    const Rect bounds = LayerBounds(dots);
+    const float tolerance = result.sprite->FlattenTolerance();
+    EXPECT_NEAR(bounds.x, 20.0f, tolerance);
+    EXPECT_NEAR(bounds.y, 20.0f, tolerance);
+    EXPECT_NEAR(bounds.width, 60.0f, 2 * tolerance);
+    EXPECT_NEAR(bounds.height, 60.0f, 2 * tolerance);
 }
 
 struct BrokenSprite {
@@ -200,6 +335,86 @@ const BrokenSprite kBrokenSprites[] = {
     {"closed given as a number", R"({"size": [1, 1], "layers": [{"type": "stroke", "points": [[0, 0], [1, 1]],
         "width": 1, "closed": 1, "fill": "#000000"}]})",
      "layers[0].closed", "expected true or false"},
+    // Holes.
+    {"holes on a rect", R"({"size": [1, 1], "layers": [{"type": "rect", "rect": [0, 0, 1, 1], "holes": [],
+        "fill": "#000000"}]})",
+     "layers[0].holes", "unknown member"},
+    {"holes given as one hole", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[1, 1], [2, 1], [2, 2]], "fill": "#000000"}]})",
+     "layers[0].holes[0][0]", "expected [x, y], found an integer"},
+    {"holes not an array", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": 3, "fill": "#000000"}]})",
+     "layers[0].holes", "expected an array of holes"},
+    {"hole of two points", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [2, 2]]], "fill": "#000000"}]})",
+     "layers[0].holes[0]", "at least 3"},
+    {"hole with a bad point", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [2, 1], [2]]], "fill": "#000000"}]})",
+     "layers[0].holes[0][2]", "expected [x, y]"},
+    {"self-crossing hole", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [3, 3], [3, 1], [1, 3]]],
+        "fill": "#000000"}]})",
+     "layers[0].holes[0]", "not a simple polygon: the edge from point 0 to 1 meets the edge from point 2 to 3"},
+    {"flat hole", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [2, 2], [3, 3]]], "fill": "#000000"}]})",
+     "layers[0].holes[0]", "the hole has no area"},
+    {"hole outside the polygon", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [2, 1], [2, 2]], [[11, 1], [12, 1], [12, 2]]],
+        "fill": "#000000"}]})",
+     "layers[0].holes[1]", "the hole lies outside the polygon"},
+    {"hole crossing the outline", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[7, 1], [12, 1], [12, 2]]], "fill": "#000000"}]})",
+     "layers[0].holes[0]",
+     "the hole reaches the polygon's outline: its edge from point 0 to 1 meets the edge from point 1 to 2 of points"},
+    {"hole touching the outline at a corner", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [9, 9], [1, 2]]], "fill": "#000000"}]})",
+     "layers[0].holes[0]", "the hole reaches the polygon's outline"},
+    {"overlapping holes", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [4, 1], [4, 4], [1, 4]],
+        [[3, 3], [6, 3], [6, 6], [3, 6]]], "fill": "#000000"}]})",
+     "layers[0].holes[1]", "overlaps holes[0]: its edge from point 0 to 1 meets that hole's edge from point 1 to 2"},
+    {"hole inside an earlier hole", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[1, 1], [8, 1], [8, 8], [1, 8]],
+        [[3, 3], [4, 3], [4, 4]]], "fill": "#000000"}]})",
+     "layers[0].holes[1]", "lies inside holes[0]"},
+    {"hole around an earlier hole", R"({"size": [1, 1], "layers": [{"type": "polygon",
+        "points": [[0, 0], [9, 0], [9, 9], [0, 9]], "holes": [[[3, 3], [4, 3], [4, 4]],
+        [[1, 1], [8, 1], [8, 8], [1, 8]]], "fill": "#000000"}]})",
+     "layers[0].holes[1]", "holes[0] lies inside it"},
+    // Ids and clipping.
+    {"id not a name", R"({"size": [1, 1], "layers": [{"type": "rect", "rect": [0, 0, 1, 1], "id": 3,
+        "fill": "#000000"}]})",
+     "layers[0].id", "expected a name, found an integer"},
+    {"empty id", R"({"size": [1, 1], "layers": [{"type": "rect", "rect": [0, 0, 1, 1], "id": "",
+        "fill": "#000000"}]})",
+     "layers[0].id", "must not be empty"},
+    {"id taken twice", R"({"size": [1, 1], "layers": [
+        {"type": "rect", "rect": [0, 0, 1, 1], "id": "body", "fill": "#000000"},
+        {"type": "circle", "center": [0, 0], "radius": 1, "id": "body", "fill": "#000000"}]})",
+     "layers[1].id", "the id \"body\" is already taken by layers[0]"},
+    {"clip to an unknown id", R"({"size": [1, 1], "layers": [
+        {"type": "rect", "rect": [0, 0, 1, 1], "id": "body", "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 1, 1], "id": "grip", "fill": "#000000"},
+        {"type": "circle", "center": [0, 0], "radius": 1, "clip": "bdy", "fill": "#000000"}]})",
+     "layers[2].clip", "no earlier layer has the id \"bdy\" (ids so far: body, grip)"},
+    {"clip without any ids", R"({"size": [1, 1], "layers": [
+        {"type": "circle", "center": [0, 0], "radius": 1, "clip": "body", "fill": "#000000"}]})",
+     "layers[0].clip", "(none has an id)"},
+    {"clip to a later layer", R"({"size": [1, 1], "layers": [
+        {"type": "circle", "center": [0, 0], "radius": 1, "clip": "body", "fill": "#000000"},
+        {"type": "rect", "rect": [0, 0, 1, 1], "id": "body", "fill": "#000000"}]})",
+     "layers[0].clip", "names layers[1], which is drawn later"},
+    {"clip to itself", R"({"size": [1, 1], "layers": [
+        {"type": "circle", "center": [0, 0], "radius": 1, "id": "dot", "clip": "dot", "fill": "#000000"}]})",
+     "layers[0].clip", "cannot be clipped to itself"},
+    {"clip not a name", R"({"size": [1, 1], "layers": [
+        {"type": "circle", "center": [0, 0], "radius": 1, "clip": ["body"], "fill": "#000000"}]})",
+     "layers[0].clip", "expected a name, found an array"},
+    {"clipped layer with an outline", R"({"size": [1, 1], "layers": [
+        {"type": "rect", "rect": [0, 0, 1, 1], "id": "body", "fill": "#000000"},
+        {"type": "circle", "center": [0, 0], "radius": 1, "clip": "body", "fill": "#ffffff",
+         "outline": {"color": "#000000", "width": 0.1}}]})",
+     "layers[1].outline", "a clipped layer cannot have an outline"},
 };
 
 TEST(VectorSpriteTest, BrokenFilesNameTheFilePathAndProblem) {

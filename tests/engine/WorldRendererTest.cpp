@@ -176,6 +176,16 @@ TEST_F(WorldRendererTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
     // Changing a layer takes effect on the next frame's drawing.
     sprites[0]->sortingLayer = -5;
     EXPECT_EQ(order(), "AFDBCE");
+    // Drawables leaving and coming back keep their place: B still draws before C.
+    sprites[1]->object().SetActive(false);
+    sprites[3]->object().SetActive(false);
+    EXPECT_EQ(order(), "AFCE");
+    sprites[1]->object().SetActive(true);
+    sprites[3]->object().SetActive(true);
+    EXPECT_EQ(order(), "AFDBCE");
+    sprites[2]->object().Destroy();
+    rt.RunFrames(1);
+    EXPECT_EQ(order(), "AFDBE");
 }
 
 TEST_F(WorldRendererTest, CamerasDrawByDepthIntoTheirViewports) {

@@ -3,7 +3,9 @@
 // countdown, the banner and the rectangle, the second network's app-open ad and the consent card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "engine/UiSystem.h"
 #include "platform/CardTaps.h"
 #include "platform/DesktopAds.h"
+#include "platform/FakeReachability.h"
+#include "platform/Services.h"
 
 using platform::AdFormat;
 using platform::AdInfo;
@@ -103,6 +107,51 @@ TEST(DesktopAdsTest, NoFillFailsTheLoadAfterTheLatency) {
     rig.ads.LoadInterstitial(kInter);
     rig.rt.RunFor(2.1);
     EXPECT_TRUE(rig.ads.IsInterstitialReady(kInter));
+}
+
+// With the network down (--offline, a script's "network off") nothing fills, on either network,
+// until it is back.
+TEST(DesktopAdsTest, WhileTheNetworkIsDownEveryLoadFailsWithNoFill) {
+    platform::FakeReachability network;
+    const platform::Services::Scoped<platform::Reachability> useNetwork(network);
+    Rig rig;
+    network.DropNetwork();
+    int secondLoads = 0;
+    int secondFailures = 0;
+    const auto onSecond = [&](std::shared_ptr<SecondAdNetwork::Ad> ad, std::optional<platform::AdError> error) {
+        ++secondLoads;
+        if (!ad && error && error->message == "No fill") {
+            ++secondFailures;
+        }
+    };
+    const auto loadEverything = [&] {
+        rig.ads.LoadInterstitial(kInter);
+        rig.ads.LoadRewarded(kReward);
+        rig.ads.CreateBanner(kBanner, platform::BannerPosition::TopCenter);
+        rig.ads.ShowBanner(kBanner);
+        rig.ads.CreateMrec(kMrec, platform::MrecPosition::CenterLeft);
+        rig.ads.LoadAppOpenAd("app-open", SecondAdNetwork::Orientation::Portrait, {}, onSecond);
+        rig.ads.LoadInterstitialAd("fallback", {}, onSecond);
+        rig.rt.RunFor(0.6);
+    };
+    loadEverything();
+    std::vector<std::string> failed = rig.heard;
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ(failed,
+              (std::vector<std::string>{"load failed " + kBanner + " No fill", "load failed " + kInter + " No fill",
+                                        "load failed " + kMrec + " No fill", "load failed " + kReward + " No fill"}));
+    EXPECT_EQ(secondFailures, 2);
+    EXPECT_FALSE(rig.ads.IsInterstitialReady(kInter));
+    EXPECT_TRUE(rig.ads.ShownCards().empty());
+
+    network.RestoreNetwork();
+    rig.heard.clear();
+    loadEverything();
+    EXPECT_TRUE(rig.ads.IsInterstitialReady(kInter));
+    EXPECT_TRUE(rig.ads.IsRewardedReady(kReward));
+    EXPECT_EQ(rig.ads.ShownCards(), std::vector<std::string>{PlatformCards::kBanner});
+    EXPECT_EQ(secondLoads, 4);
+    EXPECT_EQ(secondFailures, 2);
 }
 
 TEST(DesktopAdsTest, ShowingAnAdThatIsNotReadyFailsToDisplay) {

@@ -84,7 +84,11 @@ TEST_F(DesktopRemoteConfigTest, ValuesComeFromTheFileThenTheDefaultsAndTheServer
          10},
         {"booleans and nulls are not numbers", R"({"ads_interval_android": true, "m_AoaTimeBetweenStep": null})", 25,
          15, 10},
-        {"the integer range is the limit", R"({"ads_interval_android": -2147483647})", -2147483647, 15, 10},
+        {"the ends of each key's range", R"({"ads_interval_android": 3600, "m_AoaTimeBetweenStep": 86400})", 3600,
+         86400, 10},
+        {"values out of their key's range left out",
+         R"({"ads_interval_android": -100, "m_AoaTimeBetweenStep": -1, "m_AoaTimeNeedToChangeFlag": 86400.5})", 25, 15,
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,11 +106,16 @@ TEST_F(DesktopRemoteConfigTest, ValuesComeFromTheFileThenTheDefaultsAndTheServer
     }
 }
 
-TEST_F(DesktopRemoteConfigTest, AValueLeftOutIsNamedInTheLog) {
-    Write(R"({"ads_interval_android": "sixty"})");
+TEST_F(DesktopRemoteConfigTest, AValueLeftOutIsNamedInTheLogWithItsRange) {
+    Write(R"({"ads_interval_android": "sixty", "time_load_startapp": 2147483647, "not_tuned": -2147483647})");
     Fetch();
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, file.string()));
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "\"ads_interval_android\""));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "\"ads_interval_android\" is \"sixty\", not a number"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogLevel::Warning, "\"time_load_startapp\" is 2147483647, not a number from 1 to 30"));
+    EXPECT_EQ(remote.GetDouble("time_load_startapp"), std::nullopt);
+    // A key the game does not tune is only held to the integer range.
+    EXPECT_EQ(remote.GetDouble("not_tuned"), -2147483647.0);
 }
 
 TEST_F(DesktopRemoteConfigTest, AMalformedFileOrTheNetworkOffFailsTheFetchAndKeepsTheActiveValues) {

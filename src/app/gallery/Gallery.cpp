@@ -31,6 +31,7 @@
 #include "game/modes/simulator/ScreenNormalModeSimulator.h"
 #include "game/modes/simulator/SimulatorMode.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/UiBuild.h"
 
 namespace app {
 
@@ -201,6 +202,17 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
             ui->HideScreen<ScreenMenu>();
         }
 
+        // A panel of its own for the catalogue pictures, over everything else.
+        engine::SceneObject& board = UiBuild::AddPanel(runtime.scene(), "GalleryPictures", engine::UiLayer::Popups);
+        UiBuild::AddImage(UiBuild::Widget(runtime.scene(), "imgBackground", &board.transform(),
+                                          engine::RectLayout::Stretch()),
+                          UiBuild::kCharcoal);
+        engine::Image& picture = UiBuild::AddDecor(runtime.scene(), "imgPicture", &board.transform(),
+                                                   UiBuild::At({0.5f, 0.5f}, {0, 0}, {1800, 960}),
+                                                   engine::Color::White());
+        picture.preserveAspect = true;
+        board.SetActive(false);
+
         const auto shoot = [&](const std::string& file) -> bool {
             if (const auto problem = backend.SaveScreenshot(runtime, file)) {
                 err << "armory_gallery: " << *problem << "\n";
@@ -260,7 +272,18 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
             PoseMidCycle(gun->object());
             shoot(stem + "-cycle.png");
             sheet.push_back(stem + "-cycle.png");
-            out << name << ": " << stem << "-{rest,cycle,screen}.png\n";
+            // The catalogue pictures drawn from the same shapes.
+            mode->OnHide();
+            board.SetActive(true);
+            for (const auto& [suffix, sprite] :
+                 {std::pair{"-review.png", data.spriteReview}, std::pair{"-icon.png", data.spriteIcon},
+                  std::pair{"-tutorial.png", data.spriteTutorial}}) {
+                picture.sprite = sprite;
+                runtime.RunFrames(1);
+                shoot(stem + suffix);
+            }
+            board.SetActive(false);
+            out << name << ": " << stem << "-{rest,cycle,screen,review,icon,tutorial}.png\n";
             mode->OnHide();
             runtime.RunFrames(1);
         }

@@ -87,8 +87,36 @@ void AdsManager::After(double seconds, bool realTime, std::function<void(AdsMana
 
 double AdsManager::RetryDelay(int failures) { return std::pow(2.0, std::min(6, std::max(0, failures))); }
 
+void AdsManager::ScheduleLoad(NextLoad AdsManager::*next, double seconds, void (AdsManager::*load)()) {
+    NextLoad& slot = this->*next;
+    if (slot.waiting) {
+        return;  // the load already waiting stands, with its own delay
+    }
+    slot.waiting = true;
+    const int run = ++slot.run;
+    After(seconds, false, [next, load, run](AdsManager& self) {
+        NextLoad& due = self.*next;
+        if (!due.waiting || due.run != run) {
+            return;
+        }
+        due.waiting = false;
+        (self.*load)();
+    });
+}
+
+void AdsManager::CancelLoad(NextLoad AdsManager::*next) {
+    NextLoad& slot = this->*next;
+    slot.waiting = false;
+    ++slot.run;
+}
+
 void AdsManager::OnSdkInitialized() {
     engine::Log::Debug("Mediation SDK initialized");
+    // The first loads with a started SDK replace whatever waited for it to start.
+    CancelLoad(&AdsManager::interstitialNext_);
+    CancelLoad(&AdsManager::rewardedNext_);
+    CancelLoad(&AdsManager::bannerNext_);
+    CancelLoad(&AdsManager::mrecNext_);
     InitializeInterstitialAds();
     InitializeRewardedAds();
     InitializeBannerAds();
@@ -114,25 +142,25 @@ void AdsManager::InitializeInterstitialAds() {
             self->OnInterstitialLoadFailed();
         }
     };
+    // The SDK names no show in its callbacks: they belong to the one on screen now, if any.
     listener.onDisplayed = [self](const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialDisplayed();
+            self->OnInterstitialDisplayed(self->interstitialOnScreen_);
         }
     };
     listener.onDisplayFailed = [self](const platform::AdError& error, const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialDisplayFailed(error);
+            self->OnInterstitialDisplayFailed(self->interstitialOnScreen_, error);
         }
     };
     listener.onClicked = [self](const platform::AdInfo&) {
         if (self) {
-            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent");
-            self->LogAdEvent("inter_ad", "InterstitialAdClickEvent_" + self->forceAdsPosition);
+            self->OnInterstitialClicked(self->interstitialOnScreen_);
         }
     };
     listener.onHidden = [self](const platform::AdInfo&) {
         if (self) {
-            self->OnInterstitialHidden();
+            self->OnInterstitialHidden(self->interstitialOnScreen_);
         }
     };
     listener.onRevenuePaid = [self](const platform::AdInfo& info) {
@@ -145,11 +173,15 @@ void AdsManager::InitializeInterstitialAds() {
 }
 
 void AdsManager::LoadInterstitial() {
+    if (interstitialNext_.waiting) {
+        return;  // a load is already on its way; this one would start a second chain
+    }
     engine::Log::Debug("Load Full Ads");
     platform::MediationAds& sdk = Sdk();
     if (!sdk.IsInitialized()) {
         ++interstitialRetryAttempt;
-        After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+        ScheduleLoad(&AdsManager::interstitialNext_, RetryDelay(interstitialRetryAttempt),
+                     &AdsManager::LoadInterstitial);
         return;
     }
     if (sdk.IsInterstitialReady(settings.interstitialUnitId)) {
@@ -213,11 +245,12 @@ void AdsManager::ShowInterstitialAfterBreak(const Action& hasAd) {
     }
     interstitialOpened_ = false;
     const int showId = ++interstitialShowId_;
+    interstitialOnScreen_ = showId;
     // A network that never answers must not hold the navigation: on real time, which stands
     // still while a full-screen card keeps the game in the background.
     After(kDisplayTimeout, true, [showId](AdsManager& self) {
-        if (self.interstitialPending_ && !self.interstitialOpened_ && self.interstitialShowId_ == showId) {
-            self.OnInterstitialDisplayFailed({-1, "no answer from the network"});
+        if (!self.interstitialOpened_) {
+            self.OnInterstitialDisplayFailed(showId, {-1, "no answer from the network"});
         }
     });
     // A timer that let app-open ads back in during the break (the re-enable routine, the
@@ -235,11 +268,14 @@ void AdsManager::OnInterstitialLoaded() {
 
 void AdsManager::OnInterstitialLoadFailed() {
     ++interstitialRetryAttempt;
-    After(RetryDelay(interstitialRetryAttempt), false, [](AdsManager& self) { self.LoadInterstitial(); });
+    ScheduleLoad(&AdsManager::interstitialNext_, RetryDelay(interstitialRetryAttempt), &AdsManager::LoadInterstitial);
     LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent");
 }
 
-void AdsManager::OnInterstitialDisplayed() {
+void AdsManager::OnInterstitialDisplayed(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     interstitialOpened_ = true;
     if (hideAdBreak) {
         hideAdBreak();
@@ -247,7 +283,16 @@ void AdsManager::OnInterstitialDisplayed() {
     SendAttribution("af_inters_displayed");
 }
 
+void AdsManager::OnInterstitialClicked(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
+    LogAdEvent("inter_ad", "InterstitialAdClickEvent");
+    LogAdEvent("inter_ad", "InterstitialAdClickEvent_" + forceAdsPosition);
+}
+
 void AdsManager::FinishInterstitial() {
+    interstitialOnScreen_ = 0;  // whatever the network still says about it is stale
     if (actionFullAds) {
         interstitialPending_ = false;
         doneAdsInterval = false;
@@ -260,16 +305,22 @@ void AdsManager::FinishInterstitial() {
         actionRewarded = nullptr;
     }
     RestartAppOpenReenable();
-    After(kReloadAfterAd, false, [](AdsManager& self) { self.LoadInterstitial(); });
+    ScheduleLoad(&AdsManager::interstitialNext_, kReloadAfterAd, &AdsManager::LoadInterstitial);
 }
 
-void AdsManager::OnInterstitialHidden() {
+void AdsManager::OnInterstitialHidden(int show) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     FinishInterstitial();
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent");
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent_" + forceAdsPosition);
 }
 
-void AdsManager::OnInterstitialDisplayFailed(const platform::AdError& error) {
+void AdsManager::OnInterstitialDisplayFailed(int show, const platform::AdError& error) {
+    if (show == 0 || show != interstitialOnScreen_) {
+        return;
+    }
     if (hideAdBreak) {
         hideAdBreak();
     }
@@ -310,7 +361,8 @@ void AdsManager::InitializeRewardedAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
         if (self) {
             ++self->rewardedRetryAttempt;
-            self->After(RetryDelay(self->rewardedRetryAttempt), false, [](AdsManager& m) { m.LoadRewardedAd(); });
+            self->ScheduleLoad(&AdsManager::rewardedNext_, RetryDelay(self->rewardedRetryAttempt),
+                               &AdsManager::LoadRewardedAd);
             self->LogAdEvent("reward_ad", "RewardedVideoAdLoadFailedEvent");
         }
     };
@@ -341,10 +393,13 @@ void AdsManager::InitializeRewardedAds() {
         }
     };
     rewardedListener_ = sdk.AddListener(platform::AdFormat::Rewarded, std::move(listener));
-    After(0.3, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, 0.3, &AdsManager::LoadRewardedAd);
 }
 
 void AdsManager::LoadRewardedAd() {
+    if (rewardedNext_.waiting) {
+        return;  // a load is already on its way
+    }
     platform::MediationAds& sdk = Sdk();
     if (sdk.IsInitialized() && !sdk.IsRewardedReady(settings.rewardedUnitId)) {
         sdk.LoadRewarded(settings.rewardedUnitId);
@@ -359,7 +414,13 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
         return;
     }
     // One full-screen ad at a time; a second rewarded request earns nothing.
-    if (rewardedPending_ || interstitialPending_) {
+    if (rewardedPending_) {
+        return;
+    }
+    // An interstitial's ad break is on: no rewarded ad now, and the player is told so, as when
+    // none is ready.
+    if (interstitialPending_) {
+        ShowMessage(kAdsNotReadyMessage);
         return;
     }
     SetCanShowAOA(false);
@@ -381,7 +442,7 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
         return;
     }
     SetCanShowAOA(true);
-    ShowMessage("Ads not ready yet!");
+    ShowMessage(kAdsNotReadyMessage);
     if (CheckInternet()) {
         LogAdEvent("reward_ad", "RewardedVideoAdNotReady_InternetReady");
     } else {
@@ -393,13 +454,13 @@ void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position)
 void AdsManager::OnRewardedDisplayed() {
     rewardedOpened_ = true;
     SendAttribution("af_rewarded_displayed");
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     LogAdEvent("reward_ad", "RewardedVideoAdDisplayedEvent");
 }
 
 void AdsManager::OnRewardedDisplayFailed() {
     rewardedPending_ = false;
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     RestartAppOpenReenable();
     LogAdEvent("reward_ad", "RewardedVideoAdShowFailedEvent");
 }
@@ -408,7 +469,7 @@ void AdsManager::OnRewardedHidden() {
     // The reward, if still unearned, stays until the next interstitial closes or the next
     // rewarded request replaces it: some networks report the reward just after the close.
     rewardedPending_ = false;
-    After(kReloadAfterAd, false, [](AdsManager& m) { m.LoadRewardedAd(); });
+    ScheduleLoad(&AdsManager::rewardedNext_, kReloadAfterAd, &AdsManager::LoadRewardedAd);
     RestartAppOpenReenable();
     LogAdEvent("reward_ad", "RewardedVideoAdDismissedEvent");
 }
@@ -536,7 +597,8 @@ void AdsManager::InitializeBannerAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError& error) {
         if (self) {
             ++self->bannerRetryAttempt;
-            self->After(RetryDelay(self->bannerRetryAttempt), false, [](AdsManager& m) { m.DelayInitBanner(); });
+            self->ScheduleLoad(&AdsManager::bannerNext_, RetryDelay(self->bannerRetryAttempt),
+                               &AdsManager::DelayInitBanner);
             self->LogAdEvent("banner_ad", "banner_load_fail", error.message);
         }
     };
@@ -546,7 +608,8 @@ void AdsManager::InitializeBannerAds() {
         }
     };
     bannerListener_ = Sdk().AddListener(platform::AdFormat::Banner, std::move(listener));
-    After(0.5, false, [](AdsManager& m) { m.DelayInitBanner(); });
+    // While a retry waits, the banner is created when it comes due.
+    ScheduleLoad(&AdsManager::bannerNext_, 0.5, &AdsManager::DelayInitBanner);
 }
 
 void AdsManager::DelayInitBanner() {
@@ -601,7 +664,8 @@ void AdsManager::InitializeMRecAds() {
     listener.onLoadFailed = [self](const std::string&, const platform::AdError&) {
         if (self) {
             ++self->mrecsRetryAttempt;
-            self->After(RetryDelay(self->mrecsRetryAttempt), false, [](AdsManager& m) { m.DelayInitMrecs(); });
+            self->ScheduleLoad(&AdsManager::mrecNext_, RetryDelay(self->mrecsRetryAttempt),
+                               &AdsManager::DelayInitMrecs);
         }
     };
     listener.onClicked = [](const platform::AdInfo&) {};
@@ -611,7 +675,7 @@ void AdsManager::InitializeMRecAds() {
         }
     };
     mrecListener_ = Sdk().AddListener(platform::AdFormat::Mrec, std::move(listener));
-    After(2.0, false, [](AdsManager& m) { m.DelayInitMrecs(); });
+    ScheduleLoad(&AdsManager::mrecNext_, 2.0, &AdsManager::DelayInitMrecs);
 }
 
 void AdsManager::DelayInitMrecs() { Sdk().CreateMrec(settings.mrecUnitId, platform::MrecPosition::CenterLeft); }

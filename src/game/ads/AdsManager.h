@@ -29,6 +29,8 @@ public:
     static constexpr double kDisplayTimeout = 10.0;  // real time an ad asked to show may stay silent
     static constexpr double kReloadAfterAd = 0.5;    // game time before the next load after an ad
     static constexpr int kDefaultAdsInterval = 25;   // seconds, when no remote configuration exists
+    // The toast of a rewarded request that no ad can answer now.
+    static constexpr const char* kAdsNotReadyMessage = "Ads not ready yet!";
 
     // The first one created registers itself and survives scene loads; a later one destroys its
     // own object. Null before the first and after it is gone.
@@ -111,9 +113,10 @@ private:
 
     void OnInterstitialLoaded();
     void OnInterstitialLoadFailed();
-    void OnInterstitialDisplayed();
-    void OnInterstitialHidden();
-    void OnInterstitialDisplayFailed(const platform::AdError& error);
+    void OnInterstitialDisplayed(int show);
+    void OnInterstitialClicked(int show);
+    void OnInterstitialHidden(int show);
+    void OnInterstitialDisplayFailed(int show, const platform::AdError& error);
     void FinishInterstitial();  // steps (a) to (c) of a close or a display failure
 
     void OnRewardedDisplayed();
@@ -133,12 +136,34 @@ private:
     // Runs `fn` after `seconds` of game time (realTime false) or real time, while this lives.
     void After(double seconds, bool realTime, std::function<void(AdsManager&)> fn);
 
+    // One ad type's next load waiting for its time (a retry, or the delay after an ad or a
+    // registration). At most one waits per type: a trigger meanwhile (a reconnection, a fetch,
+    // the end of an ad) waits for it instead of starting a second retry chain beside it, so the
+    // capped back-off holds.
+    struct NextLoad {
+        bool waiting = false;
+        int run = 0;  // the newest scheduled load; an older one that comes due does nothing
+    };
+    // Schedules `load` after `seconds` of game time unless a load of that type already waits.
+    void ScheduleLoad(NextLoad AdsManager::*next, double seconds, void (AdsManager::*load)());
+    // Drops the load that waits, if any.
+    void CancelLoad(NextLoad AdsManager::*next);
+
     bool interstitialPending_ = false;
     bool interstitialOpened_ = false;
-    int interstitialShowId_ = 0;
+    int interstitialShowId_ = 0;  // shows so far, to tell a guard's own show from a later one
+    // The show handed to the SDK and not yet ended, or 0. The network's displayed, clicked,
+    // hidden and display-failed callbacks belong to it; with none on (before a show, during the
+    // ad break, after a show ended or was given up as silent) they are stale and ignored.
+    int interstitialOnScreen_ = 0;
     bool rewardedPending_ = false;
     bool rewardedOpened_ = false;
     int rewardedShowId_ = 0;
+
+    NextLoad interstitialNext_;
+    NextLoad rewardedNext_;
+    NextLoad bannerNext_;
+    NextLoad mrecNext_;
 
     platform::MediationAds::ListenerId interstitialListener_ = 0;
     platform::MediationAds::ListenerId rewardedListener_ = 0;

@@ -5,12 +5,14 @@
 #include "game/core/ServiceInstance.h"
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/Tween.h"
 #include "game/ads/AdsManager.h"
 #include "platform/Services.h"
 
@@ -43,14 +45,29 @@ void AppOpenAdManager::LoadAd() {
         return;
     }
     loading_ = true;
+    const int run = ++loadRun_;
+    // A network that never answers must not hold the flag for the rest of the run. Real time
+    // stands still in the background, where nothing could be shown anyway.
+    runtime().tweens().DelayedCall(
+        kLoadTimeout, [this, run] { GiveUpLoad(run); }, Life());
     const SecondAdNetwork::AdRequest request;
     platform::Services::SecondNetwork().LoadAppOpenAd(
         adUnitId, SecondAdNetwork::Orientation::Portrait, request,
-        [life = Life(), this](std::shared_ptr<SecondAdNetwork::Ad> loaded, std::optional<platform::AdError> error) {
-            if (life->alive) {
+        [life = Life(), this, run](std::shared_ptr<SecondAdNetwork::Ad> loaded,
+                                   std::optional<platform::AdError> error) {
+            if (life->alive && run == loadRun_ && loading_) {
                 OnLoaded(std::move(loaded), std::move(error));
             }
         });
+}
+
+void AppOpenAdManager::GiveUpLoad(int run) {
+    if (!loading_ || run != loadRun_) {
+        return;  // answered in time
+    }
+    ++loadRun_;  // its answer, should it still come, is dropped
+    OnLoaded(nullptr,
+             platform::AdError{-1, "no answer within " + std::to_string(static_cast<int>(kLoadTimeout)) + " s"});
 }
 
 void AppOpenAdManager::OnLoaded(std::shared_ptr<SecondAdNetwork::Ad> loaded, std::optional<platform::AdError> error) {

@@ -8,7 +8,8 @@
 // when the shown ad is paid, closed or fails to show, whichever comes first. A request made
 // while an app-open ad is pending or on screen runs its own continuation at once and leaves
 // the ad on screen alone; an ad asked to show that neither opens nor fails within 10 s of
-// game real time counts as failed to show.
+// game real time counts as failed to show. One load runs at a time; a load the network leaves
+// unanswered for 60 s of real time counts as a failed attempt, and its late answer is dropped.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,7 @@ public:
     static constexpr const char* kNoAdsKey = "NoAds";  // not the "Noads" of the interstitials
     static constexpr int kMaxLoadAttempts = 3;
     static constexpr double kShowTimeout = 10.0;  // real seconds an ad asked to show may stay silent
+    static constexpr double kLoadTimeout = 60.0;  // real seconds a load may stay unanswered
 
     // The first one created registers itself and survives scene loads; a later one destroys
     // its own object. Null before the first and after it is gone.
@@ -79,6 +81,7 @@ private:
     engine::Routine OpenTimeout();
 
     void OnLoaded(std::shared_ptr<platform::SecondAdNetwork::Ad> loaded, std::optional<platform::AdError> error);
+    void GiveUpLoad(int run);
     void HandleClosed(const platform::SecondAdNetwork::Ad* from);
     void HandleFailedToShow(const platform::SecondAdNetwork::Ad* from);
     void HandleOpened(const platform::SecondAdNetwork::Ad* from);
@@ -93,4 +96,5 @@ private:
     engine::RoutineHandle openTimeoutRoutine_;
     std::shared_ptr<platform::SecondAdNetwork::Ad> shownAd_;  // the ad asked to show
     bool loading_ = false;
+    int loadRun_ = 0;  // the newest load; answers to older ones are dropped
 };

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "game/services/RemoteConfigControl.h"
+#include "platform/RemoteValueRange.h"
 
 void LoadingControl::OnStart() {
     loadingDuration = static_cast<float>(StartupHoldSeconds());
@@ -27,7 +28,9 @@ int LoadingControl::StartupHoldSeconds() {
             seconds = prefs->GetInt(RemoteConfigControl::kTimeLoadStartapp, kDefaultHoldSeconds);
         }
     }
-    return seconds >= 1 ? seconds : kDefaultHoldSeconds;
+    // A hold out of its range (an earlier build saved whatever the server sent) is not waited out.
+    const platform::RemoteValueRange* range = platform::RemoteValueRange::Find(RemoteConfigControl::kTimeLoadStartapp);
+    return range != nullptr && range->Contains(seconds) ? seconds : kDefaultHoldSeconds;
 }
 
 void LoadingControl::LoadScene(const std::string& id, float time) {

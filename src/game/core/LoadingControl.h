@@ -40,7 +40,7 @@ public:
     // Starts the load routine for the scene `id`, held for `time` seconds once it is ready.
     void LoadScene(const std::string& id, float time);
 
-    // The hold at start-up: time_load_startapp when it is 1 or more, else 6.
+    // The hold at start-up: time_load_startapp when it is within its range (1 to 30 s), else 6.
     [[nodiscard]] static int StartupHoldSeconds();
 
     // The load is loaded and waits to be activated (or is through): its progress has reached

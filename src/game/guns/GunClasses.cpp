@@ -258,6 +258,7 @@ ClassSpec ReloadPart() {
     spec.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) {
         As<UziReloadPart>(c).bulletPrefab = cartridge;
     };
+    spec.handle = GunHandle::Slide;
     return spec;
 }
 
@@ -276,31 +277,40 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
         add(Controller<UmpController>("UmpController"));
         add(Controller<UziController>("UziController"));
         add(Controller<VectorController>("VectorController"));
-        add(Class<UziMagazine>("UziMagazine", false,
-                               {
-                                   TransformRef("tfMagazine", &UziMagazine::tfMagazine, true),
-                                   TransformRef("tfEndPos", &UziMagazine::tfEndPos, true),
-                                   TransformRef("tfStartPos", &UziMagazine::tfStartPos, true),
-                                   Positive("reloadSpeed", &UziMagazine::reloadSpeed),
-                               }));
+        ClassSpec magazine = Class<UziMagazine>("UziMagazine", false,
+                                                {
+                                                    TransformRef("tfMagazine", &UziMagazine::tfMagazine, true),
+                                                    TransformRef("tfEndPos", &UziMagazine::tfEndPos, true),
+                                                    TransformRef("tfStartPos", &UziMagazine::tfStartPos, true),
+                                                    Positive("reloadSpeed", &UziMagazine::reloadSpeed),
+                                                });
+        magazine.handle = GunHandle::Magazine;
+        magazine.insertedMarker = "tfEndPos";
+        add(std::move(magazine));
         add(ReloadPart());
-        add(Class<UziTrigger>("UziTrigger", false,
-                              {
-                                  Float("rotateAngle", &UziTrigger::rotateAngle),
-                                  Positive("rotateEndSpeed", &UziTrigger::rotateEndSpeed),
-                              }));
-        add(Class<UziLock>("UziLock", false,
-                           {
-                               TransformRef("tfSelector", &FireSelector::tfSelector, true),
-                               Float("offsetX", &UziLock::offsetX),
-                               Positive("speed", &FireSelector::speed),
-                           }));
-        add(Class<UmpLock>("UmpLock", false,
-                           {
-                               TransformRef("tfSelector", &FireSelector::tfSelector, true),
-                               Float("offsetZ", &UmpLock::offsetZ),
-                               Positive("speed", &FireSelector::speed),
-                           }));
+        ClassSpec trigger = Class<UziTrigger>("UziTrigger", false,
+                                              {
+                                                  Float("rotateAngle", &UziTrigger::rotateAngle),
+                                                  Positive("rotateEndSpeed", &UziTrigger::rotateEndSpeed),
+                                              });
+        trigger.handle = GunHandle::Trigger;
+        add(std::move(trigger));
+        ClassSpec sliding = Class<UziLock>("UziLock", false,
+                                           {
+                                               TransformRef("tfSelector", &FireSelector::tfSelector, true),
+                                               Float("offsetX", &UziLock::offsetX),
+                                               Positive("speed", &FireSelector::speed),
+                                           });
+        sliding.handle = GunHandle::Selector;
+        add(std::move(sliding));
+        ClassSpec rotating = Class<UmpLock>("UmpLock", false,
+                                            {
+                                                TransformRef("tfSelector", &FireSelector::tfSelector, true),
+                                                Float("offsetZ", &UmpLock::offsetZ),
+                                                Positive("speed", &FireSelector::speed),
+                                            });
+        rotating.handle = GunHandle::Selector;
+        add(std::move(rotating));
         return t;
     }();
     return table;

@@ -57,8 +57,14 @@ struct ClassCheck {
     const TemplateScope& scope;
 };
 
+// What a part is to the player, for the handling marks of the tutorial picture.
+enum class GunHandle { None, Magazine, Slide, Selector, Trigger };
+
 struct ClassSpec {
     std::string name;
+    GunHandle handle = GunHandle::None;
+    // The value naming where the part sits when in (a box magazine's "tfEndPos"); empty if none.
+    std::string insertedMarker;
     bool isController = false;  // goes on the root; otherwise a part, which needs a collider
     std::function<engine::Component&(engine::SceneObject&)> add;
     std::function<std::unique_ptr<engine::Component>()> make;

@@ -279,7 +279,15 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
             return result;
         }
         loaded.gun->SetCartridgePrefab(&library->cartridges_.at(loaded.gun->Cartridge()).prefab);
-        library->templates_[*ParseGunType(Upper(stem))] = std::move(loaded.gun);
+        std::string pictureError;
+        GunPictures pictures = GunPictures::Draw(*loaded.gun, pictureError);
+        if (!pictures.tutorial) {
+            result.error = file + ": (pictures): " + pictureError;
+            return result;
+        }
+        const GunType type = *ParseGunType(Upper(stem));
+        library->pictures_[type] = std::move(pictures);
+        library->templates_[type] = std::move(loaded.gun);
     }
     result.library = std::move(library);
     return result;
@@ -295,10 +303,21 @@ const engine::Prefab* GunLibrary::Cartridge(PoolType type) const {
     return found == cartridges_.end() ? nullptr : &found->second.prefab;
 }
 
+const GunPictures* GunLibrary::Pictures(GunType type) const {
+    const auto found = pictures_.find(type);
+    return found == pictures_.end() ? nullptr : &found->second;
+}
+
 void GunLibrary::Link(GunAsset& guns) const {
     for (GunData& data : guns.dataList) {
         if (const GunTemplate* gun = Find(data.gunType)) {
             data.gunPrefab.simulator = &gun->Prefab();
+        }
+        if (const GunPictures* pictures = Pictures(data.gunType)) {
+            data.spriteReview = pictures->review.get();
+            data.spriteReviewUnlock = pictures->review.get();
+            data.spriteIcon = pictures->icon.get();
+            data.spriteTutorial = pictures->tutorial.get();
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/VectorSprite.h"
 #include "game/core/GunAsset.h"
 #include "game/framework/PoolAsset.h"
+#include "game/guns/GunPictures.h"
 #include "game/guns/GunTemplate.h"
 
 class GunLibrary {
@@ -33,7 +34,9 @@ public:
     // The template of a model, or null when it has none yet.
     [[nodiscard]] const GunTemplate* Find(GunType type) const;
     [[nodiscard]] const engine::Prefab* Cartridge(PoolType type) const;
-    // Sets every catalogue record's template from the models that have one.
+    // The catalogue pictures drawn from a model's template, or null when it has none.
+    [[nodiscard]] const GunPictures* Pictures(GunType type) const;
+    // Sets every catalogue record's template and pictures from the models that have one.
     void Link(GunAsset& guns) const;
     // The pool catalogue's rows: one cartridge template per kind.
     [[nodiscard]] std::vector<PoolData> PoolRows() const;
@@ -47,6 +50,7 @@ private:
 
     ParticlePresets presets_;
     std::map<GunType, std::unique_ptr<GunTemplate>> templates_;
+    std::map<GunType, GunPictures> pictures_;
     std::map<PoolType, CartridgeEntry> cartridges_;
     std::vector<std::unique_ptr<engine::VectorSprite>> sprites_;
 };

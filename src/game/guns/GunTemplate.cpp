@@ -445,6 +445,9 @@ public:
                     return false;
                 }
                 node.fields.push_back(std::move(applier));
+                if (member == node.cls->insertedMarker) {
+                    node.insertedMarker = FindObject(value.get<std::string>());
+                }
             }
             for (const FieldSpec& field : node.cls->fields) {
                 if (field.required && !values.contains(field.name)) {
@@ -778,6 +781,32 @@ void GunTemplate::Build(engine::SceneObject& root) const {
             objects[i]->SetActive(false);
         }
     }
+}
+
+std::vector<GunTemplate::Handle> GunTemplate::Handles() const {
+    std::vector<engine::Matrix4x4> toRoot(nodes_.size());
+    std::vector<Handle> handles;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
+        const engine::Matrix4x4 local =
+            engine::Matrix4x4::TRS(node.position, engine::Quaternion::Euler(node.euler), node.scale);
+        toRoot[i] = i == 0 ? engine::Matrix4x4::Identity() : toRoot[static_cast<std::size_t>(node.parent)] * local;
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
+        if (node.cls == nullptr || node.cls->handle == GunHandle::None || !node.collider) {
+            continue;
+        }
+        engine::Vector3 centre = toRoot[i].MultiplyPoint(node.collider->first);
+        if (node.insertedMarker >= 0) {
+            centre = centre + toRoot[static_cast<std::size_t>(node.insertedMarker)].MultiplyPoint({0, 0, 0}) -
+                     toRoot[i].MultiplyPoint({0, 0, 0});
+        }
+        const engine::Vector3 size = node.collider->second;
+        const float scale = toRoot[i].MultiplyVector({1, 0, 0}).Length();
+        handles.push_back({node.cls->handle, centre, size * scale});
+    }
+    return handles;
 }
 
 std::vector<GunTemplate::Piece> GunTemplate::RestPieces() const {

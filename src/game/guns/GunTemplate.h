@@ -57,6 +57,7 @@ public:
         std::optional<std::pair<engine::Vector3, engine::Vector3>> collider;  // centre and size, local
         const ClassSpec* cls = nullptr;
         std::vector<FieldApplier> fields;
+        int insertedMarker = -1;  // a box magazine's marker of the inserted position
         std::optional<ParticlePresets::Preset> particles;
     };
 
@@ -90,6 +91,19 @@ public:
         bool flipX = false;
     };
     [[nodiscard]] std::vector<Piece> RestPieces() const;
+
+    // Where a box magazine sits when in: the index of its marker, or -1 for any other object.
+    [[nodiscard]] int InsertedMarkerOf(int node) const { return nodes_[static_cast<std::size_t>(node)].insertedMarker; }
+
+    // The parts the player works, where their colliders are at rest (magazines in), in the root's
+    // space, with the colliders' sizes.
+    using HandleKind = GunHandle;
+    struct Handle {
+        HandleKind kind = HandleKind::None;
+        engine::Vector3 position;
+        engine::Vector3 extent;
+    };
+    [[nodiscard]] std::vector<Handle> Handles() const;
 
 private:
     void Build(engine::SceneObject& root) const;

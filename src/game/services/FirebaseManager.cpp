@@ -44,7 +44,8 @@ void FirebaseManager::OnDependencyStatus(platform::DependencyStatus status) {
                            std::string(platform::DependencyStatusName(status)));
         return;
     }
-    engine::Log::Error("Analytics and remote configuration are ready.");
+    // A healthy start says so on the debug level: an error line here would read as a fault.
+    engine::Log::Debug("Analytics and remote configuration are ready.");
     isInitialized = true;
     platform::Services::Dependencies().PrepareDefaultApp();
     if (RemoteConfigControl* control = RemoteConfigControl::instance; control != nullptr) {

@@ -148,7 +148,7 @@ void NotificationManager::ScheduleMonth() {
         dateValue.tm_wday = static_cast<int>(weekday.c_encoding());
         const bool isWeekend = weekday == std::chrono::Saturday || weekday == std::chrono::Sunday;
         if (isWeekend) {
-            engine::Log::Error(std::string("===date: ") + kDayNames[weekday.c_encoding()]);
+            engine::Log::Debug(std::string("===date: ") + kDayNames[weekday.c_encoding()]);
         }
         const bool isToday = day == currentDay;
 

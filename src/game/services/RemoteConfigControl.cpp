@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "platform/RemoteValueRange.h"
 #include "platform/Services.h"
 
 namespace {
@@ -20,15 +21,24 @@ engine::PreferenceStore* Prefs() {
     return runtime != nullptr ? runtime->prefs() : nullptr;
 }
 
-// The value truncated toward zero when it is a finite number that fits an int.
-std::optional<int> TruncatedInt(double value) {
-    if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) {
-        return std::nullopt;
+// The value of a tuning key when it is a number within the key's range; otherwise none, with a
+// warning that says what is kept instead. A value out of range is as unusable as one that is
+// not a number: a loading hold of 2147483647 s would keep every later launch on the loading
+// screen, a negative interval would turn the pacing off.
+std::optional<double> AcceptedValue(std::string_view key, std::optional<double> value, const std::string& kept) {
+    const platform::RemoteValueRange* range = platform::RemoteValueRange::Find(key);
+    if (value && std::isfinite(*value) && (range == nullptr || range->Contains(*value))) {
+        return value;
     }
-    return static_cast<int>(std::trunc(value));
+    std::string line = "Remote value \"" + std::string(key) + "\" is " +
+                       (value ? platform::RemoteValueRange::Format(*value) : std::string("nothing")) + ", not a number";
+    if (range != nullptr) {
+        line += ' ';
+        line += range->Describe();
+    }
+    engine::Log::Warning(line + "; keeping " + kept + ".");
+    return std::nullopt;
 }
-
-std::string FormatValue(std::optional<double> value) { return value ? std::to_string(*value) : std::string("nothing"); }
 
 }  // namespace
 
@@ -96,8 +106,12 @@ void RemoteConfigControl::OnDestroy() {
 
 void RemoteConfigControl::InitializeFirebase() {
     if (const engine::PreferenceStore* prefs = Prefs(); prefs != nullptr) {
+        // A copy an earlier build saved out of range is not used: the default is.
         for (const IntKey& key : kIntKeys) {
-            this->*key.field = prefs->GetInt(key.key, key.defaultValue);
+            const double copy = prefs->GetInt(key.key, key.defaultValue);
+            this->*key.field = AcceptedValue(key.key, copy, "the default " + std::to_string(key.defaultValue))
+                                   ? static_cast<int>(copy)
+                                   : key.defaultValue;
         }
     } else {
         engine::Log::Warning("No preference store: the remote values of the last run are not read.");
@@ -162,31 +176,23 @@ void RemoteConfigControl::FetchComplete(platform::FetchOutcome outcome) {
 void RemoteConfigControl::RefrectProperties() {
     const platform::RemoteConfigService& service = platform::Services::RemoteConfig();
 
-    // A value that is not a finite number within the int range would have no sound truncation:
-    // the field keeps what it holds.
     for (const IntKey& key : kIntKeys) {
-        const std::optional<double> value = service.GetDouble(key.key);
-        const std::optional<int> truncated = value ? TruncatedInt(*value) : std::nullopt;
-        if (truncated) {
-            this->*key.field = *truncated;
-        } else {
-            engine::Log::Warning("Remote value \"" + std::string(key.key) + "\" is " + FormatValue(value) +
-                                 ", not a finite number within the integer range; keeping " +
-                                 std::to_string(this->*key.field) + ".");
+        if (const std::optional<double> value =
+                AcceptedValue(key.key, service.GetDouble(key.key), std::to_string(this->*key.field))) {
+            this->*key.field = static_cast<int>(std::trunc(*value));
         }
     }
 
-    const std::optional<double> timeBetweenStep = service.GetDouble(kAoaTimeBetweenStep);
-    const std::optional<double> pauseTime = service.GetDouble(kAoaPauseTimeNeedToShowAds);
-    const std::optional<double> changeFlagTime = service.GetDouble(kAoaTimeNeedToChangeFlag);
-    const auto finite = [](std::optional<double> v) { return v && std::isfinite(*v); };
-    if (finite(timeBetweenStep) && finite(pauseTime) && finite(changeFlagTime)) {
+    // The app-open timings go together: when one is unusable the app-open ads keep all three.
+    const std::optional<double> timeBetweenStep =
+        AcceptedValue(kAoaTimeBetweenStep, service.GetDouble(kAoaTimeBetweenStep), "the app-open ads' timings");
+    const std::optional<double> pauseTime = AcceptedValue(
+        kAoaPauseTimeNeedToShowAds, service.GetDouble(kAoaPauseTimeNeedToShowAds), "the app-open ads' timings");
+    const std::optional<double> changeFlagTime = AcceptedValue(
+        kAoaTimeNeedToChangeFlag, service.GetDouble(kAoaTimeNeedToChangeFlag), "the app-open ads' timings");
+    if (timeBetweenStep && pauseTime && changeFlagTime) {
         Broadcast(
             [&](Listener& listener) { listener.UpdateRemoteConfigs(*timeBetweenStep, *pauseTime, *changeFlagTime); });
-    } else {
-        engine::Log::Warning("Remote app-open timings are missing or not finite (" + FormatValue(timeBetweenStep) +
-                             ", " + FormatValue(pauseTime) + ", " + FormatValue(changeFlagTime) +
-                             "); the app-open ads keep theirs.");
     }
 
     if (engine::PreferenceStore* prefs = Prefs(); prefs != nullptr) {

@@ -3,6 +3,9 @@
 // check has succeeded, InitializeFirebase loads the copies, hands them to the remote
 // configuration service as defaults and fetches; a successful fetch is activated and applied by
 // RefrectProperties, which stores the new values, saves the copies and tells the ad managers.
+// Each key has a range (platform::RemoteValueRange): a value outside it, or one that is not a
+// number, is ignored with a warning, and the field keeps what it held — the copy of the last
+// run or the default. A copy saved out of range is replaced by the default when it is read.
 //
 // The ad managers hear about new values through Listener: each one subscribes with
 // Subscribe(*this) (keeping the returned Subscription as long as it lives) and overrides what it
@@ -36,7 +39,7 @@ public:
         virtual ~Listener() = default;
         // Seconds: between two app-open ads, of pause before one is offered on resume, after a
         // full-screen ad before app-open ads are allowed again. Only when the service returns
-        // all three as finite numbers.
+        // all three as numbers within their ranges.
         virtual void UpdateRemoteConfigs(double timeBetweenStep, double pauseTimeNeedToShowAds,
                                          double timeNeedToChangeFlag) {
             (void)timeBetweenStep;

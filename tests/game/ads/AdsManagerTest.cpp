@@ -222,6 +222,60 @@ TEST_F(AdsManagerTest, ASilentNetworkCountsAsAFailedDisplayAfterTenSecondsOfPlay
     EXPECT_EQ(runs, 1);
 }
 
+// The network's callbacks belong to the show on screen. Those of a show already ended (given up
+// as silent) that come during the next ad break, or callbacks with no show at all, must not
+// hide the break, restart the app-open timer, log a close or touch the next show.
+TEST_F(AdsManagerTest, CallbacksOfNoShowOnScreenAreIgnored) {
+    AdsManager& manager = ReadyToShow();
+    const std::string unit = s.Units().interstitialUnitId;
+    // Out of the blue, before any show.
+    ads.Display(AdFormat::Interstitial, unit);
+    ads.Click(AdFormat::Interstitial, unit);
+    ads.FailDisplay(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, 0);
+    EXPECT_EQ(s.reenableRestarts, 0);
+    EXPECT_TRUE(s.attribution.Events().empty());
+    EXPECT_EQ(s.PlacementsOf("inter_ad"),
+              (std::vector<std::string>{"InterstitialAdLoadedEvent", "InterstitialAdLoadedEvent_TimeLoad_0"}));
+    s.LoadInterstitial();  // the fake forgot its ad with the failure
+
+    int first = 0;
+    manager.ShowAdUnit([&] { ++first; }, "select_normal");
+    rt.RunFor(1.6 + AdsManager::kDisplayTimeout + 0.1);  // the network stays silent: given up
+    ASSERT_EQ(first, 1);
+    const int hides = s.adBreakHides;
+    const int restarts = s.reenableRestarts;
+    const std::size_t interEvents = s.PlacementsOf("inter_ad").size();
+
+    int second = 0;
+    manager.ShowAdUnit([&] { ++second; }, "back_home", nullptr, true);
+    rt.RunFor(0.5);  // the ad break of the second show; the first one's late report comes now
+    ads.Display(AdFormat::Interstitial, unit);
+    ads.Close(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, hides);
+    EXPECT_EQ(s.reenableRestarts, restarts);
+    EXPECT_EQ(s.PlacementsOf("inter_ad").size(), interEvents);
+    EXPECT_EQ(s.attribution.Events().back(), "af_inters_logicgame");
+    EXPECT_TRUE(manager.IsInterstitialPending());
+
+    // The second show goes on as its own: its silence is still timed from its own start.
+    s.LoadInterstitial();
+    rt.RunFor(1.1);
+    ASSERT_EQ(InterstitialShows(), 2);
+    rt.RunFor(AdsManager::kDisplayTimeout - 0.2);
+    EXPECT_EQ(second, 0);
+    ads.Display(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(s.adBreakHides, hides + 1);
+    ads.Close(AdFormat::Interstitial, unit);
+    rt.RunFrames(1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(s.PlacementsOf("inter_ad").back(), "InterstitialAdClosedEvent_back_home");
+}
+
 TEST_F(AdsManagerTest, ADisplayFailureStillContinues) {
     AdsManager& manager = ReadyToShow();
     int runs = 0;
@@ -294,6 +348,26 @@ TEST_F(AdsManagerTest, ASecondRewardedRequestWhileOneIsOnScreenDoesNothing) {
     rt.RunFor(0.3);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+}
+
+// During an interstitial's ad break no rewarded ad can show; the player hears so, as when none is
+// ready, and the interstitial goes on untouched.
+TEST_F(AdsManagerTest, ARewardedRequestDuringTheAdBreakTellsThePlayer) {
+    AdsManager& manager = ReadyToShow();
+    int runs = 0;
+    int rewards = 0;
+    manager.ShowAdUnit([&] { ++runs; }, "select_normal");
+    rt.RunFor(0.5);
+    manager.ShowRewardVideo([&] { ++rewards; }, "unlock_gun");
+    EXPECT_EQ(s.toast.shown, std::vector<std::string>{"Ads not ready yet!"});
+    EXPECT_EQ(ads.ShowCalls(AdFormat::Rewarded, s.Units().rewardedUnitId), 0);
+    EXPECT_EQ(manager.rewardAdsPosition, "");
+    rt.RunFor(1.1);
+    EXPECT_EQ(InterstitialShows(), 1);
+    ads.Close(AdFormat::Interstitial, s.Units().interstitialUnitId);
+    rt.RunFrames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(AdsManagerTest, ASilentRewardedAdFreesTheNextRequestAfterTenSeconds) {
@@ -400,6 +474,64 @@ TEST(AdsManagerCases, FailedLoadsRetryWithTheCappedBackOff) {
     }
 }
 
+// Every reconnection and every fetch is a trigger to load, and each used to start a retry chain
+// beside the one already waiting. Each ad type keeps one: with every load failing, the loads of
+// each type stay 64 s apart however often the network comes back and the values are fetched.
+TEST(AdsManagerCases, ReconnectionsAndFetchesStartNoSecondRetryChain) {
+    struct Case {
+        AdFormat format;
+        std::string unit;
+    };
+    const platform::AdSettings units;
+    for (const Case& c :
+         {Case{AdFormat::Interstitial, units.interstitialUnitId}, Case{AdFormat::Rewarded, units.rewardedUnitId},
+          Case{AdFormat::Banner, units.bannerUnitId}, Case{AdFormat::Mrec, units.mrecUnitId}}) {
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format));
+        testsupport::ServicesTestRig caseRig;
+        testsupport::AdsSession cs{caseRig.Start()};
+        AdsManager& manager = cs.Boot(true);
+        cs.session->DependenciesAvailable();
+        cs.session->FetchSucceeds();
+        cs.ads.DropNetwork();  // no fill: every load fails at once
+        cs.ads.CompleteInitialization();
+        // Six failures take the back-off to its cap: 2 + 4 + 8 + 16 + 32 s, then every 64 s.
+        cs.rt.RunFor(70.0);
+        ASSERT_EQ(c.format == AdFormat::Interstitial ? manager.interstitialRetryAttempt
+                  : c.format == AdFormat::Rewarded   ? manager.rewardedRetryAttempt
+                  : c.format == AdFormat::Banner     ? manager.bannerRetryAttempt
+                                                     : manager.mrecsRetryAttempt,
+                  6);
+
+        // Two minutes with six network drops and recoveries, each followed by a fetch.
+        std::vector<double> loadTimes;
+        int seen = cs.ads.LoadCalls(c.format, c.unit);
+        const double start = cs.rt.time().time;
+        int drops = 0;
+        while (cs.rt.time().time < start + 120.0) {
+            if (drops < 6 && cs.rt.time().time >= start + 5.0 + 15.0 * drops) {
+                ++drops;
+                cs.network.DropNetwork();
+                cs.rt.RunFrames(30);
+                cs.network.RestoreNetwork();
+                manager.TryInitAndRequestAd();
+                cs.session->control->FetchDataAsync();
+                cs.session->remote.SucceedFetches();
+            }
+            cs.rt.RunFrames(1);
+            const int loads = cs.ads.LoadCalls(c.format, c.unit);
+            for (; seen < loads; ++seen) {
+                loadTimes.push_back(cs.rt.time().time);
+            }
+        }
+        ASSERT_EQ(drops, 6);
+        ASSERT_FALSE(loadTimes.empty());
+        EXPECT_LE(loadTimes.size(), 2u);
+        for (std::size_t i = 1; i < loadTimes.size(); ++i) {
+            EXPECT_NEAR(loadTimes[i] - loadTimes[i - 1], 64.0, 2.5 / 60.0);
+        }
+    }
+}
+
 TEST_F(AdsManagerTest, LoadingBeforeTheSdkStartsRetriesWithTheBackOff) {
     AdsManager& manager = s.Boot();
     manager.LoadInterstitial();
@@ -408,7 +540,11 @@ TEST_F(AdsManagerTest, LoadingBeforeTheSdkStartsRetriesWithTheBackOff) {
     EXPECT_EQ(manager.interstitialRetryAttempt, 2);
     rt.RunFor(4.0);
     EXPECT_EQ(manager.interstitialRetryAttempt, 3);
+    // The SDK's start loads at once and takes the place of the retry that waited for it.
     s.InitializeSdk();
+    EXPECT_EQ(ads.LoadCalls(AdFormat::Interstitial, s.Units().interstitialUnitId), 1);
+    rt.RunFor(10.0);
+    EXPECT_EQ(ads.LoadCalls(AdFormat::Interstitial, s.Units().interstitialUnitId), 1);
     s.LoadInterstitial();
     EXPECT_EQ(manager.interstitialRetryAttempt, 0);
     EXPECT_EQ(s.PlacementsOf("inter_ad").front(), "InterstitialAdLoadedEvent");

@@ -205,6 +205,42 @@ TEST_F(AppOpenAdManagerTest, ThreeFailedLoadsStopLoadingForTheRun) {
     EXPECT_EQ(rig.ads.PendingSecondLoads(AdFormat::AppOpen), 0);
 }
 
+// A load the network never answers held the one-load-at-a-time flag for the rest of the run, and
+// with it every app-open ad. After 60 s of real time it counts as a failed attempt.
+TEST_F(AppOpenAdManagerTest, ALoadLeftUnansweredIsGivenUpAfterAMinuteOfRealTime) {
+    ASSERT_TRUE(manager.IsLoading());
+    // The background does not count (real time stands still there); a stopped game clock does
+    // not hold the minute back.
+    rig.Away(120);
+    rig.rt.SetTimeScale(0.0f);
+    rig.rt.RunFor(AppOpenAdManager::kLoadTimeout - 0.2);
+    manager.LoadAd();
+    EXPECT_EQ(rig.ads.PendingSecondLoads(AdFormat::AppOpen), 1);
+    EXPECT_EQ(manager.tierIndex, 1);
+    rig.rt.RunFor(0.3);
+    EXPECT_TRUE(rig.log->Contains("Failed to load the ad. (reason: no answer within 60 s)"));
+    EXPECT_EQ(manager.tierIndex, 2);
+    EXPECT_EQ(rig.ads.PendingSecondLoads(AdFormat::AppOpen), 2);  // the next attempt, at once
+
+    // The given-up load's late answer is dropped; the attempt in progress is what counts.
+    rig.LoadSucceeds();  // the oldest, given up
+    EXPECT_FALSE(manager.IsAdAvailable());
+    EXPECT_TRUE(manager.IsLoading());
+    rig.LoadSucceeds();
+    EXPECT_TRUE(manager.IsAdAvailable());
+    EXPECT_FALSE(manager.IsLoading());
+    EXPECT_EQ(manager.tierIndex, 1);
+}
+
+TEST_F(AppOpenAdManagerTest, AfterThreeSilentLoadsALaterTriggerLoadsAgain) {
+    rig.rt.RunFor(3 * AppOpenAdManager::kLoadTimeout + 0.5);
+    EXPECT_FALSE(manager.IsLoading());
+    EXPECT_EQ(manager.tierIndex, 1);
+    EXPECT_EQ(rig.ads.PendingSecondLoads(AdFormat::AppOpen), 3);
+    manager.LoadAd();
+    EXPECT_EQ(rig.ads.PendingSecondLoads(AdFormat::AppOpen), 4);
+}
+
 TEST_F(AppOpenAdManagerTest, ASuccessAfterFailuresStartsTheCountAgain) {
     rig.LoadFails();
     rig.LoadFails();

@@ -118,6 +118,29 @@ TEST(LoadingControlCases, HoldComesFromTheCopyAnEarlierRunPersisted) {
     }
 }
 
+// An earlier build saved whatever the server sent: a copy out of the hold's range (1 to 30 s)
+// must not keep this launch on the loading screen.
+TEST(LoadingControlCases, ACopySavedOutOfRangeHoldsForTheDefault) {
+    struct Case {
+        int stored;
+        int hold;
+    };
+    for (const Case c : {Case{2147483647, 6}, Case{31, 6}, Case{30, 30}, Case{1, 1}}) {
+        SCOPED_TRACE(c.stored);
+        ServicesTestRig rig;
+        rig.store->SetInt(RemoteConfigControl::kTimeLoadStartapp, c.stored);
+        LoadingSession launch{rig.Start()};
+        launch.Boot();
+        launch.rt.RunFrames(1);
+        ASSERT_FALSE(RemoteConfigControl::instance->PersistedCopiesLoaded());
+        EXPECT_EQ(LoadingControl::StartupHoldSeconds(), c.hold);
+        // Nor once the remote configuration has read its copies.
+        launch.session->DependenciesAvailable();
+        ASSERT_TRUE(RemoteConfigControl::instance->PersistedCopiesLoaded());
+        EXPECT_EQ(LoadingControl::StartupHoldSeconds(), c.hold);
+    }
+}
+
 TEST_F(LoadingControlTest, OnceTheCopiesAreLoadedTheRemoteConfigurationsValueWins) {
     rig.store->SetInt(RemoteConfigControl::kTimeLoadStartapp, 2);
     launch.Boot();

@@ -36,7 +36,9 @@ TEST_F(FirebaseManagerTest, StartUpChecksThenLoadsCopiesHandsDefaultsOverAndFetc
     EXPECT_TRUE(session->firebase->isInitialized);
     EXPECT_EQ(session->firebase->LastStatus(), DependencyStatus::Available);
     EXPECT_EQ(session->remote.DefaultAppCalls(), 1);
-    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Error, "Analytics and remote configuration are ready."));
+    // A healthy start is no fault: its line is on the debug level, and no error line is written.
+    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Debug, "Analytics and remote configuration are ready."));
+    EXPECT_FALSE(rig.log->Contains(engine::LogLevel::Error, ""));
     EXPECT_EQ(control.ads_interval_android, 60);
     const platform::RemoteDefaults expected = {{"appOpenAds", 1.0},
                                                {"time_load_startapp", 6.0},

@@ -101,9 +101,11 @@ TEST(NotificationManagerTest, EachNotificationCarriesTheProductNameABodyItsChann
     EXPECT_EQ(rig.fake.initializeCalls, 1);
     EXPECT_EQ(rig.fake.channels.size(), rig.config.dataList.size());
     EXPECT_EQ(rig.fake.channels.front().id, "daily");
-    // Weekend days are noted in the error log with their day of the week.
-    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Error, "===date: Saturday"));
-    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Error, "===date: Sunday"));
+    // Weekend days are noted on the debug level with their day of the week; a schedule made
+    // without trouble writes no error line.
+    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Debug, "===date: Saturday"));
+    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Debug, "===date: Sunday"));
+    EXPECT_FALSE(rig.log->Contains(engine::LogLevel::Error, ""));
 }
 
 TEST(NotificationManagerTest, BodiesAreDrawnFromTheWholeList) {

@@ -1,6 +1,7 @@
 // The remote tuning keys: a fetch applying, truncating and persisting values and telling the ad
-// managers; the copies read on the next start before any fetch; values that cannot be an int
-// ignored; every failed fetch leaving everything as it was; and the desktop stand-in end to end.
+// managers; the copies read on the next start before any fetch; values out of their key's range
+// or not numbers ignored, and copies saved out of range not used; every failed fetch leaving
+// everything as it was; and the desktop stand-in end to end.
 #include "game/services/RemoteConfigControl.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,23 @@ namespace {
 using platform::FetchFailureReason;
 using platform::FetchOutcome;
 using platform::LastFetchStatus;
+
+// The field that holds a key's value.
+int RemoteConfigControl::*FieldOf(std::string_view key) {
+    if (key == RemoteConfigControl::kAppOpenAds) {
+        return &RemoteConfigControl::appOpenAds;
+    }
+    if (key == RemoteConfigControl::kTimeLoadStartapp) {
+        return &RemoteConfigControl::time_load_startapp;
+    }
+    if (key == RemoteConfigControl::kAdsIntervalAndroid) {
+        return &RemoteConfigControl::ads_interval_android;
+    }
+    if (key == RemoteConfigControl::kAndroidBannerOn) {
+        return &RemoteConfigControl::android_banner_on;
+    }
+    return &RemoteConfigControl::android_mrec_on;
+}
 
 struct RemoteConfigControlTest : testsupport::ServicesFixture {
     // Boots and lets the dependency check succeed, so a fetch is pending.
@@ -80,8 +98,8 @@ TEST_F(RemoteConfigControlTest, TheBannerAndMrecSwitchesPickTheCalls) {
     const std::vector<Case> cases = {
         {1, 1, {"CheckBanner", "CheckMRECS"}},
         {0, 1, {"HideBanner", "CheckMRECS"}},
-        {2, 0, {"HideBanner"}},
-        {1.5, 0.9, {"CheckBanner"}},  // truncated first: 1 and 0
+        {0, 0, {"HideBanner"}},
+        {1, 0.9, {"CheckBanner"}},  // 0.9 is truncated to 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "banner " << c.banner << ", mrec " << c.mrec);
@@ -116,52 +134,142 @@ TEST_F(RemoteConfigControlTest, ASecondStartReadsThePersistedCopiesBeforeAnyFetc
     EXPECT_EQ(session->remote.Defaults().at("appOpenAds"), 0.0);
 }
 
-TEST_F(RemoteConfigControlTest, ValuesAreTruncatedTowardZeroAndThoseThatCannotBeAnIntAreIgnored) {
-    constexpr double kInf = std::numeric_limits<double>::infinity();
+TEST_F(RemoteConfigControlTest, ValuesWithinTheirRangeAreTruncatedTowardZero) {
     struct Case {
+        const char* key;
         double remote;
         int expected;
     };
     const std::vector<Case> cases = {
-        {2.7, 2},
-        {12.9, 12},
-        {-3.9, -3},
-        {2147483647.0, 2147483647},
-        {-2147483648.0, -2147483647 - 1},
-        {2147483647.9, 2147483647},
-        {std::nan(""), 40},  // ignored: the field keeps the value it had
-        {kInf, 40},
-        {-kInf, 40},
-        {2147483648.0, 40},
-        {-2147483649.0, 40},
-        {3e12, 40},
+        {"ads_interval_android", 2.7, 2},       {"ads_interval_android", 12.9, 12}, {"ads_interval_android", 0.0, 0},
+        {"ads_interval_android", 3600.0, 3600}, {"time_load_startapp", 1.0, 1},     {"time_load_startapp", 30.0, 30},
+        {"time_load_startapp", 29.9, 29},       {"android_mrec_on", 0.9, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "remote value " << c.remote);
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.remote);
         rig.log->Clear();
-        rig.store->SetInt("ads_interval_android", 40);
         testsupport::ServicesSession* run = &Restart();
         run->Boot();
         run->rt.RunFrames(1);
         run->DependenciesAvailable();
-        run->remote.SetServerValue("ads_interval_android", c.remote);
+        run->remote.SetServerValue(c.key, c.remote);
         run->FetchSucceeds();
 
-        EXPECT_EQ(run->control->ads_interval_android, c.expected);
-        EXPECT_EQ(rig.store->GetInt("ads_interval_android"), c.expected);
-        EXPECT_EQ(rig.log->Contains(engine::LogLevel::Warning, "\"ads_interval_android\""), c.expected == 40);
+        EXPECT_EQ(rig.store->GetInt(c.key), c.expected);
+        EXPECT_FALSE(rig.log->Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\""));
     }
 }
 
-TEST_F(RemoteConfigControlTest, AppOpenTimingsThatAreNotFiniteAreNotPassedOn) {
-    BootToFetch();
-    session->remote.SetServerValue("m_AoaTimeBetweenStep", 20);
-    session->remote.SetServerValue("m_AoaPauseTimeNeedToShowAds", std::numeric_limits<double>::infinity());
-    session->remote.SetServerValue("m_AoaTimeNeedToChangeFlag", 5);
-    session->FetchSucceeds();
+// A value out of its key's range is as unusable as one that is not a number: a loading hold of
+// 2147483647 s would keep every later launch on the loading screen, a negative interval would
+// turn the pacing off, a negative pause would let every resume show an app-open ad. Each is
+// ignored with a warning naming the key, and what the game had stays: the copy of the last run.
+TEST_F(RemoteConfigControlTest, ValuesOutOfTheirKeysRangeAreIgnoredAndTheCopyStays) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double kNan = std::nan("");
+    struct Case {
+        const char* key;
+        int copy;  // the last run's copy, within the range and not the default
+        std::vector<double> bad;
+    };
+    const std::vector<Case> cases = {
+        {"time_load_startapp", 3, {2147483647.0, 31.0, 30.5, 0.5, 0.0, -1.0, kNan, kInf}},
+        {"ads_interval_android", 40, {-100.0, -0.5, 3600.5, 2147483647.0, 3e12, -2147483649.0, kNan, -kInf}},
+        {"appOpenAds", 0, {2.0, 1.5, -1.0, 255.0, kNan}},
+        {"android_banner_on", 0, {2.0, -1.0, 1.01, kInf}},
+        {"android_mrec_on", 0, {2.0, -0.5, 1e9, kNan}},
+    };
+    for (const Case& c : cases) {
+        for (const double bad : c.bad) {
+            SCOPED_TRACE(testing::Message() << c.key << " = " << bad);
+            rig.log->Clear();
+            rig.store->SetInt(c.key, c.copy);
+            testsupport::ServicesSession* run = &Restart();
+            run->Boot();
+            run->rt.RunFrames(1);
+            run->DependenciesAvailable();
+            run->remote.SetServerValue(c.key, bad);
+            run->FetchSucceeds();
 
-    EXPECT_EQ(session->ads.calls, (std::vector<std::string>{"CheckBanner", "CheckMRECS"}));
-    EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Warning, "app-open timings"));
+            EXPECT_EQ(run->control->*FieldOf(c.key), c.copy);
+            EXPECT_EQ(rig.store->GetInt(c.key), c.copy);
+            EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\""));
+        }
+    }
+    // Without a copy the default stays, and is what is saved.
+    rig.store->DeleteKey("time_load_startapp");
+    testsupport::ServicesSession* run = &Restart();
+    run->Boot();
+    run->rt.RunFrames(1);
+    run->DependenciesAvailable();
+    run->remote.SetServerValue("time_load_startapp", 2147483647);
+    run->FetchSucceeds();
+    EXPECT_EQ(run->control->time_load_startapp, 6);
+    EXPECT_EQ(rig.store->GetInt("time_load_startapp"), 6);
+}
+
+TEST_F(RemoteConfigControlTest, AppOpenTimingsOutOfRangeAreNotPassedOn) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::vector<const char*> keys = {"m_AoaTimeBetweenStep", "m_AoaPauseTimeNeedToShowAds",
+                                           "m_AoaTimeNeedToChangeFlag"};
+    for (const char* key : keys) {
+        for (const double bad : {-1.0, -0.001, 86400.5, 1e12, std::nan(""), kInf}) {
+            SCOPED_TRACE(testing::Message() << key << " = " << bad);
+            rig.log->Clear();
+            testsupport::ServicesSession* run = &Restart();
+            run->Boot();
+            run->rt.RunFrames(1);
+            run->DependenciesAvailable();
+            for (const char* other : keys) {
+                run->remote.SetServerValue(other, 20);
+            }
+            run->remote.SetServerValue(key, bad);
+            run->FetchSucceeds();
+
+            // The app-open manager keeps its own three.
+            EXPECT_EQ(run->ads.calls, (std::vector<std::string>{"CheckBanner", "CheckMRECS"}));
+            EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Warning, std::string("\"") + key + "\""));
+        }
+    }
+    // The ends of the range are fine.
+    testsupport::ServicesSession* run = &Restart();
+    run->Boot();
+    run->rt.RunFrames(1);
+    run->DependenciesAvailable();
+    run->remote.SetServerValue("m_AoaTimeBetweenStep", 0);
+    run->remote.SetServerValue("m_AoaPauseTimeNeedToShowAds", 86400);
+    run->remote.SetServerValue("m_AoaTimeNeedToChangeFlag", 2.5);
+    run->FetchSucceeds();
+    EXPECT_EQ(run->ads.calls.front(), "UpdateRemoteConfigs(0, 86400, 2.5)");
+}
+
+// A copy saved out of range (by a build that took whatever the server sent) is not used: the
+// key starts from its default, which is also what the service falls back on.
+TEST_F(RemoteConfigControlTest, ACopySavedOutOfRangeGivesWayToTheDefault) {
+    struct Case {
+        const char* key;
+        int copy;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"time_load_startapp", 2147483647, 6}, {"time_load_startapp", 0, 6},
+        {"ads_interval_android", -100, 25},    {"appOpenAds", 7, 1},
+        {"android_banner_on", -1, 1},          {"android_mrec_on", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " copy " << c.copy);
+        rig.log->Clear();
+        rig.store->SetInt(c.key, c.copy);
+        testsupport::ServicesSession* run = &Restart();
+        run->Boot();
+        run->rt.RunFrames(1);
+        run->DependenciesAvailable();  // the new fetch stays unanswered
+
+        EXPECT_EQ(run->control->*FieldOf(c.key), c.expected);
+        EXPECT_EQ(run->remote.Defaults().at(c.key), static_cast<double>(c.expected));
+        EXPECT_TRUE(rig.log->Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\""));
+        rig.store->DeleteKey(c.key);
+    }
 }
 
 TEST_F(RemoteConfigControlTest, AFetchThatDidNotSucceedChangesNothing) {

@@ -20,6 +20,16 @@ run() {
 run no-fill no-fill.txt --ad-fill 0
 run offline offline.txt --offline
 
+# Offline, nothing loaded; once the network was back, each ad type loaded once, its waiting retry
+# taking the reconnection's load along instead of starting a chain beside it.
+events="$home/offline/analytics.jsonl"
+cp "$events" offline-analytics.jsonl
+for loaded in InterstitialAdLoadedEvent RewardedVideoAdLoadSuccessEvent banner_loaded; do
+  grep -q "\"placement\":\"$loaded\"" offline.json && fail "$loaded while offline, in offline.json"
+  count=$(grep -c "\"placement\":\"$loaded\"" "$events")
+  [ "$count" -eq 1 ] || fail "$loaded $count times after the network came back, in $events"
+done
+
 # A fetched hold applies from the next launch on.
 printf '{"time_load_startapp": 2}\n' > "$home/hold.json"
 run hold fetch-hold.txt --remote-config "$home/hold.json"

@@ -7,5 +7,7 @@
 namespace bench {
 
 [[nodiscard]] std::uint64_t AllocationCount();
+// Those of the calling thread alone (the game's main thread, not the file writer's).
+[[nodiscard]] std::uint64_t ThreadAllocationCount();
 
 }  // namespace bench

@@ -90,32 +90,42 @@ TEST(ClipLibraryTest, TheGamesRecipesAllLoadAndSoundWithinFullScale) {
     ClipLibrary library;
     const ClipLibrary::LoadResult loaded = library.Load(ContentSounds());
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
-    const char* const expected[] = {
-        "shot_pistol",   "shot_revolver", "shot_smg",     "shot_rifle",   "shot_sniper", "shot_heavy",
-        "shot_shotgun",  "empty_click",   "switch_click", "magazine_out", "magazine_in", "slide_pull",
-        "slide_release", "bolt_pull",     "bolt_release", "hammer_cock",  "click",       "breath_in",
-        "breath_out",    "warning_beep",  "win",          "lose",         "ad",          "hit",
-        "music_loop"};
-    for (const char* name : expected) {
-        EXPECT_TRUE(library.Contains(name)) << name;
-    }
-    ASSERT_TRUE(library.WaitAllReady(kReadyTimeout));
-    for (const AudioClip& clip : loaded.clips) {
-        const float peak = Peak(clip);
-        EXPECT_LE(peak, 1.0f) << clip.Name();
-        EXPECT_GT(peak, 0.05f) << clip.Name() << " is all but silent";
-    }
-    // Every gun family has a sound of its own.
-    std::vector<std::vector<float>> shots;
-    for (const char* name : expected) {
-        if (std::string(name).rfind("shot_", 0) == 0) {
-            const auto samples = library.Get(name).Samples();
-            shots.emplace_back(samples.begin(), samples.end());
+    // The gun families' shots, then each base model's own.
+    const std::vector<std::string> shots = {
+        "shot_pistol",  "shot_revolver",   "shot_smg",      "shot_rifle",    "shot_sniper", "shot_heavy",
+        "shot_shotgun", "shot_m9",         "shot_de",       "shot_anaconda", "shot_uzi",    "shot_mp5",
+        "shot_ump9",    "shot_vector",     "shot_m4a1",     "shot_ak47",     "shot_scarl",  "shot_xm8",
+        "shot_awm",     "shot_barrettm99", "shot_m2machine"};
+    const std::vector<std::string> mechanics = {
+        "empty_click",         "switch_click",       "safety_click", "magazine_out",  "magazine_in",
+        "pistol_magazine_out", "pistol_magazine_in", "slide_pull",   "slide_release", "charging_pull",
+        "charging_release",    "bolt_pull",          "bolt_release", "hammer_cock",   "hammer_release",
+        "cylinder_out",        "cylinder_in",        "belt_load",    "belt_out",      "cover_open",
+        "cover_close"};
+    const std::vector<std::string> others = {"click", "breath_in", "breath_out", "warning_beep", "win",
+                                             "lose",  "ad",        "hit",        "music_loop"};
+    for (const std::vector<std::string>* names : {&shots, &mechanics, &others}) {
+        for (const std::string& name : *names) {
+            EXPECT_TRUE(library.Contains(name)) << name;
         }
     }
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        for (std::size_t j = i + 1; j < shots.size(); ++j) {
-            EXPECT_NE(shots[i], shots[j]);
+    ASSERT_TRUE(library.WaitAllReady(kReadyTimeout));
+    // Nothing reaches full scale: every clip keeps at least 1 dB of headroom.
+    const float kHeadroom = std::pow(10.0f, -1.0f / 20.0f);
+    for (const AudioClip& clip : loaded.clips) {
+        const float peak = Peak(clip);
+        EXPECT_LE(peak, kHeadroom) << clip.Name();
+        EXPECT_GT(peak, 0.05f) << clip.Name() << " is all but silent";
+    }
+    // Every gun family and every base model has a shot of its own.
+    std::vector<std::vector<float>> shotSamples;
+    for (const std::string& name : shots) {
+        const auto samples = library.Get(name).Samples();
+        shotSamples.emplace_back(samples.begin(), samples.end());
+    }
+    for (std::size_t i = 0; i < shotSamples.size(); ++i) {
+        for (std::size_t j = i + 1; j < shotSamples.size(); ++j) {
+            EXPECT_NE(shotSamples[i], shotSamples[j]) << shots[i] << " and " << shots[j];
         }
     }
 }

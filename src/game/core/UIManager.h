@@ -86,9 +86,11 @@ public:
     void OnUpdate() override;
 
     // The name a class registers under, as GetName spells it.
+    // Worked out once per class: lookups run on every shot and must not allocate.
     template <typename T>
-    [[nodiscard]] static std::string NameOf() {
-        return ReadableName(typeid(T));
+    [[nodiscard]] static const std::string& NameOf() {
+        static const std::string name = ReadableName(typeid(T));
+        return name;
     }
 
 private:

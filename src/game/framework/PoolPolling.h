@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <queue>
 
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
@@ -55,7 +54,7 @@ public:
 
 protected:
     const engine::Prefab* prefab;
-    std::queue<engine::Ref<T>> pool;     // idle, first in first out
+    std::list<engine::Ref<T>> pool;      // idle, first in first out
     std::list<engine::Ref<T>> inuse;     // handed out
     std::list<engine::Ref<T>> nodePool;  // spare list nodes, reused first to last
     std::int64_t lastCheckFrame = -1;
@@ -67,12 +66,14 @@ private:
             T* item = it->Get();
             // A component destroyed with its object (a scene load) is only forgotten.
             if (item == nullptr || !IsActive(*item)) {
+                // The node itself moves over to the idle list, or to the spares once forgotten.
                 if (item != nullptr) {
                     item->object().SetActive(false);
-                    pool.push(*it);
+                    pool.splice(pool.end(), inuse, it);
+                } else {
+                    it->Reset();
+                    nodePool.splice(nodePool.end(), inuse, it);
                 }
-                it->Reset();
-                nodePool.splice(nodePool.end(), inuse, it);
             }
             it = next;
         }
@@ -81,7 +82,8 @@ private:
     T* TakeIdle() {
         while (!pool.empty()) {
             T* item = pool.front().Get();
-            pool.pop();
+            pool.front().Reset();
+            nodePool.splice(nodePool.end(), pool, pool.begin());
             if (item != nullptr) {
                 return item;
             }

@@ -60,13 +60,16 @@ TEST_F(PoolPollingTest, ListNodesAreReused) {
     a->busy = false;
     b->busy = false;
     rt.RunFrames(1);
+    // The idle queue keeps its items in the very nodes they were handed out in, so the two
+    // nodes made for the first two items are all the recycler ever needs.
+    const auto nodes = [&] { return recycler.InUseCount() + recycler.IdleCount() + recycler.SpareNodeCount(); };
     recycler.Get();
     EXPECT_EQ(recycler.InUseCount(), 1U);
     EXPECT_EQ(recycler.IdleCount(), 1U);
-    EXPECT_EQ(recycler.SpareNodeCount(), 1U) << "two nodes freed, one taken again";
+    EXPECT_EQ(nodes(), 2U) << "one node came back from the idle queue";
     recycler.Get();
-    EXPECT_EQ(recycler.SpareNodeCount(), 0U);
     EXPECT_EQ(recycler.InUseCount(), 2U);
+    EXPECT_EQ(nodes(), 2U);
 }
 
 TEST_F(PoolPollingTest, DestroyedItemsAreForgotten) {

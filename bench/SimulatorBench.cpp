@@ -1,0 +1,230 @@
+// The simulator mid-fire: an AK47 of the shipped content held on full-auto with casings, smoke
+// and flash in flight. Game logic per frame (median, p99) and heap allocations per shot once the
+// pools are warm; the whole frame drawn at 1280x720 on the software renderer; and the time from
+// the fire button's press to the shot's first sample in the mixed audio.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "app/LoadedContent.h"
+#include "engine/AudioMixer.h"
+#include "engine/DataFolder.h"
+#include "engine/FileWriter.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/UiSystem.h"
+#include "engine/sdl/SdlBackend.h"
+#include "game/core/GameManager.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/UIManager.h"
+#include "game/modes/simulator/ScreenNormalModeSimulator.h"
+#include "game/modes/simulator/SimulatorMode.h"
+#include "game/scenes/HomeScene.h"
+#include "platform/DependencyCheck.h"
+#include "platform/Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path ContentFolder() { return fs::path(__FILE__).parent_path().parent_path() / "content"; }
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// The services' start-up answers at once, as the desktop's does, so its polling is over
+// before anything is measured.
+class ReadyDependencies final : public platform::DependencyCheck {
+public:
+    void CheckAndFixDependencies(Callback onDone) override {
+        if (onDone) {
+            onDone(platform::DependencyStatus::Available);
+        }
+    }
+    void PrepareDefaultApp() override {}
+};
+
+// The Home scene on the virtual clock with an AK47 loaded, racked and set to automatic.
+struct FiringSimulator {
+    ReadyDependencies dependencies;
+    platform::Services::Scoped<platform::DependencyCheck> useDependencies{dependencies};
+    std::unique_ptr<app::LoadedContent> content;
+    fs::path folder = fs::temp_directory_path() / "armory-bench-simulator";
+    engine::FileWriter writer;
+    std::optional<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::Runtime> rt;
+    GunBase* gun = nullptr;
+    engine::Vector2 fireButton;
+
+    explicit FiringSimulator(bool sounds, engine::Vector2 screenSize = {1920, 1080}) {
+        std::string error;
+        content = app::LoadedContent::Load(ContentFolder(), error, sounds);
+        if (!content) {
+            return;
+        }
+        if (sounds) {
+            (void)content->clips.WaitAllReady(120.0);
+        }
+        fs::remove_all(folder);
+        (void)engine::PrepareDataFolder(folder);
+        prefs = std::move(engine::PreferenceStore::Open(folder, writer).store);
+        if (!prefs) {
+            return;
+        }
+        prefs->SetInt(ProgressKeys::kTutorialSimulator, 1);
+        engine::Runtime::Options options;
+        options.screenSize = screenSize;
+        rt = std::make_unique<engine::Runtime>(options);
+        rt->SetPrefs(&*prefs);
+        GameContent* game = content->game.get();
+        rt->RegisterScene("Home", [game](engine::Scene& scene) {
+            BuildSurvivingManagers(scene, *game);
+            BuildHomeScene(scene, *game);
+        });
+        rt->LoadScene("Home");
+        rt->RunFrames(2);
+        SimulatorMode& mode = *GameManager::Instance()->simulator;
+        mode.SpawnGun(*content->catalogue->Guns().GetData(GunType::AK47));
+        gun = mode.Gun();
+        gun->OnReload();
+        gun->OnReloadPart();
+        rt->RunFrames(30);
+        gun->OnLock();
+        gun->OnLock();
+        rt->RunFrames(20);
+        ScreenNormalModeSimulator& screen = *UIManager::Instance()->GetScreen<ScreenNormalModeSimulator>();
+        fireButton = rt->ui().Space().ReferenceToScreen(rt->ui().ReferenceRectOf(screen.btnShoot->object()).Center());
+    }
+    ~FiringSimulator() {
+        rt.reset();
+        prefs.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    FiringSimulator(const FiringSimulator&) = delete;
+    FiringSimulator& operator=(const FiringSimulator&) = delete;
+
+    // Holds the fire button down from now on, with bullets for ever.
+    void HoldFire() {
+        gun->UpdateBullet(1000000);
+        rt->input().QueuePointerDown(fireButton);
+        rt->RunFrames(1);
+    }
+};
+
+void BM_SimulatorFullAutoLogic(benchmark::State& state) {
+    FiringSimulator sim(false);
+    if (sim.gun == nullptr) {
+        state.SkipWithError("the simulator could not be set up");
+        return;
+    }
+    sim.HoldFire();
+    // Warm: pools, tweens and particles at their steady size, and the services' start-up done.
+    sim.rt->RunFrames(600);
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    const float bulletsBefore = sim.gun->bulletCount;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t allocationsBefore = bench::ThreadAllocationCount();
+        const auto t0 = Clock::now();
+        sim.rt->RunFrames(1);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        allocations += bench::ThreadAllocationCount() - allocationsBefore;
+    }
+    const double shots = static_cast<double>(bulletsBefore - sim.gun->bulletCount);
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["shots"] = shots;
+    state.counters["allocations_per_shot"] =
+        shots > 0 ? static_cast<double>(allocations) / shots : 0.0;
+}
+BENCHMARK(BM_SimulatorFullAutoLogic)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+void BM_SimulatorFrameDrawn(benchmark::State& state) {
+    FiringSimulator sim(false, {1280, 720});
+    if (sim.gun == nullptr) {
+        state.SkipWithError("the simulator could not be set up");
+        return;
+    }
+    engine::sdl::SdlBackend::Options options;
+    options.headless = true;
+    options.width = 1280;
+    options.height = 720;
+    options.renderer = engine::sdl::SdlBackend::RendererKind::Software;
+    auto created = engine::sdl::SdlBackend::Create(options);
+    if (!created.backend) {
+        state.SkipWithError(created.error.c_str());
+        return;
+    }
+    created.backend->Attach(*sim.rt);
+    sim.HoldFire();
+    sim.rt->RunFrames(120);
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        sim.rt->RunFrames(1);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    created.backend->Detach(*sim.rt);
+}
+BENCHMARK(BM_SimulatorFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The press goes in at the start of a frame; the shot's voice joins the mixer in that frame, and
+// the audio device's next buffer carries its first sample. The figure is the frames until the
+// voice is there and where in the next buffer the sound begins.
+void BM_ShotPressToFirstSample(benchmark::State& state) {
+    FiringSimulator sim(true);
+    if (sim.gun == nullptr) {
+        state.SkipWithError("the simulator could not be set up");
+        return;
+    }
+    constexpr int kBuffer = 512;  // frames the SDL device asks for at a time
+    std::vector<float> out(static_cast<std::size_t>(kBuffer) * 2);
+    int framesToVoice = 0;
+    int sampleInBuffer = -1;
+    for (auto _ : state) {
+        sim.rt->RunFrames(60);  // the previous shot's sound long gone
+        sim.rt->audio().Mix(out.data(), kBuffer);
+        sim.gun->UpdateBullet(30);  // a press is one shot, whatever the mode
+        sim.rt->input().QueuePointerDown(sim.fireButton);
+        framesToVoice = 0;
+        sampleInBuffer = -1;
+        for (int frame = 1; frame <= 3 && sampleInBuffer < 0; ++frame) {
+            sim.rt->RunFrames(1);
+            framesToVoice = frame;
+            sim.rt->audio().Mix(out.data(), kBuffer);
+            for (int i = 0; i < kBuffer; ++i) {
+                if (std::fabs(out[static_cast<std::size_t>(i) * 2]) > 1e-4f) {
+                    sampleInBuffer = i;
+                    break;
+                }
+            }
+        }
+        sim.rt->input().QueuePointerUp(sim.fireButton);
+        sim.rt->RunFrames(1);
+    }
+    const double bufferMs = 1000.0 * kBuffer / engine::AudioMixer::kSampleRate;
+    state.counters["frames_to_voice"] = framesToVoice;
+    state.counters["first_sample_ms_into_buffer"] =
+        sampleInBuffer >= 0 ? 1000.0 * sampleInBuffer / engine::AudioMixer::kSampleRate : -1.0;
+    state.counters["worst_case_ms"] = 1000.0 / 60.0 * framesToVoice + bufferMs;
+    state.counters["budget_ms"] = 1000.0 / 60.0 + bufferMs;
+}
+BENCHMARK(BM_ShotPressToFirstSample)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

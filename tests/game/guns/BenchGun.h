@@ -47,30 +47,32 @@ inline std::string BenchGunJson(const std::string& controller, const std::string
     })";
 }
 
-// The bench gun's template and the catalogue record that spawns it.
-struct BenchGun {
+// A bench template read from its text, and a copy of a model's catalogue record that spawns it.
+struct BenchTemplate {
     std::unique_ptr<GunTemplate> gun;
     GunData data;
 
-    BenchGun(const std::string& controller, const std::string& selector, float fireRate = 0.1f, int maxBullet = 30) {
+    BenchTemplate(const std::string& text, GunType record, float fireRate, int maxBullet) {
         std::string error;
-        const auto json = engine::ParseJson(BenchGunJson(controller, selector), error);
+        const auto json = engine::ParseJson(text, error);
         EXPECT_TRUE(json.has_value()) << error;
         static const ParticlePresets kNoPresets;
         GunTemplate::LoadResult loaded = GunTemplate::Read(*json, "bench.json", "bench", kNoPresets);
         EXPECT_TRUE(loaded.Ok()) << loaded.error;
         gun = std::move(loaded.gun);
         gun->SetCartridgePrefab(ShippedContent().guns->Cartridge(PoolType::bulletAk));
-        data = GunDataOf(GunType::AK47);
+        data = GunDataOf(record);
         data.gunConfig.fireRate = fireRate;
         data.gunConfig.maxBullet = maxBullet;
         data.gunPrefab.simulator = &gun->Prefab();
     }
 };
 
-}  // namespace testsupport
-
-namespace testsupport {
+// The automatic bench gun with the controller and selector a test chooses.
+struct BenchGun : BenchTemplate {
+    BenchGun(const std::string& controller, const std::string& selector, float fireRate = 0.1f, int maxBullet = 30)
+        : BenchTemplate(BenchGunJson(controller, selector), GunType::AK47, fireRate, maxBullet) {}
+};
 
 // The handgun, sniper and belt families of the bench gun, each with its own parts.
 inline std::string BenchFamilyJson(const std::string& family) {
@@ -156,24 +158,9 @@ inline std::string BenchFamilyJson(const std::string& family) {
 }
 
 // A bench gun of one of those families.
-struct BenchFamily {
-    std::unique_ptr<GunTemplate> gun;
-    GunData data;
-
-    explicit BenchFamily(const std::string& family, float fireRate = 0.1f, int maxBullet = 12) {
-        std::string error;
-        const auto json = engine::ParseJson(BenchFamilyJson(family), error);
-        EXPECT_TRUE(json.has_value()) << error;
-        static const ParticlePresets kNoPresets;
-        GunTemplate::LoadResult loaded = GunTemplate::Read(*json, "bench.json", "bench", kNoPresets);
-        EXPECT_TRUE(loaded.Ok()) << loaded.error;
-        gun = std::move(loaded.gun);
-        gun->SetCartridgePrefab(ShippedContent().guns->Cartridge(PoolType::bulletAk));
-        data = GunDataOf(GunType::M9);
-        data.gunConfig.fireRate = fireRate;
-        data.gunConfig.maxBullet = maxBullet;
-        data.gunPrefab.simulator = &gun->Prefab();
-    }
+struct BenchFamily : BenchTemplate {
+    explicit BenchFamily(const std::string& family, float fireRate = 0.1f, int maxBullet = 12)
+        : BenchTemplate(BenchFamilyJson(family), GunType::M9, fireRate, maxBullet) {}
 };
 
 }  // namespace testsupport

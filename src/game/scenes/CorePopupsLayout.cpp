@@ -32,15 +32,15 @@ engine::Button& AddToggle(engine::Scene& scene, Transform* card, const std::stri
                      UiBuild::kSteel, engine::TextAlign::Left);
 
     const Vector2 pill{190, 84};
-    engine::SceneObject& onPill = UiBuild::Widget(scene, "icon" + name.substr(3) + "_On", tf,
-                                                  UiBuild::At({1.0f, 0.5f}, {-125, 0}, pill));
+    engine::SceneObject& onPill =
+        UiBuild::Widget(scene, "icon" + name.substr(3) + "_On", tf, UiBuild::At({1.0f, 0.5f}, {-125, 0}, pill));
     UiBuild::AddImage(onPill, UiBuild::kAmber, 42.0f).raycastTarget = false;
     UiBuild::AddDecor(scene, "imgKnob", &onPill.transform(), UiBuild::At({1.0f, 0.5f}, {-42, 0}, {64, 64}),
                       UiBuild::kDarkInk, 32.0f);
-    UiBuild::AddText(scene, "tmpState", &onPill.transform(), UiBuild::At({0.0f, 0.5f}, {62, 0}, {110, 50}), "ON",
-                     32.0f, UiBuild::kDarkInk);
-    engine::SceneObject& offPill = UiBuild::Widget(scene, "icon" + name.substr(3) + "_Off", tf,
-                                                   UiBuild::At({1.0f, 0.5f}, {-125, 0}, pill));
+    UiBuild::AddText(scene, "tmpState", &onPill.transform(), UiBuild::At({0.0f, 0.5f}, {62, 0}, {110, 50}), "ON", 32.0f,
+                     UiBuild::kDarkInk);
+    engine::SceneObject& offPill =
+        UiBuild::Widget(scene, "icon" + name.substr(3) + "_Off", tf, UiBuild::At({1.0f, 0.5f}, {-125, 0}, pill));
     UiBuild::AddImage(offPill, UiBuild::kCharcoal, 42.0f).raycastTarget = false;
     UiBuild::AddDecor(scene, "imgKnob", &offPill.transform(), UiBuild::At({0.0f, 0.5f}, {42, 0}, {64, 64}),
                       UiBuild::kSteel, 32.0f);
@@ -55,7 +55,8 @@ engine::Button& AddToggle(engine::Scene& scene, Transform* card, const std::stri
 // The badge on top of a master-mode card: a disc with a target's bull, amber when open, red when
 // locked.
 void AddModeBadge(engine::Scene& scene, Transform* card, Color rim) {
-    engine::SceneObject& badge = UiBuild::Widget(scene, "imgBadge", card, UiBuild::At({0.5f, 1.0f}, {0, -120}, {120, 120}));
+    engine::SceneObject& badge =
+        UiBuild::Widget(scene, "imgBadge", card, UiBuild::At({0.5f, 1.0f}, {0, -120}, {120, 120}));
     UiBuild::AddImage(badge, rim, 60.0f).raycastTarget = false;
     UiBuild::AddDecor(scene, "imgRing", &badge.transform(), UiBuild::At(kCentre, {0, 0}, {92, 92}), UiBuild::kPanel,
                       46.0f);
@@ -68,20 +69,20 @@ PopupSetting& BuildPopupSetting(engine::Scene& scene) {
     engine::SceneObject& panel = UiBuild::AddPopupPanel(scene, "PopupSetting");
     PopupSetting& popup = panel.AddComponent<PopupSetting>();
     popup.canvasGroup = *panel.GetComponent<engine::CanvasGroup>();
-    Transform* card = UiBuild::AddCard(scene, &panel.transform(), "imgCard", UiBuild::At(kCentre, {0, 0}, {960, 760}));
+    Transform* card = UiBuild::AddCard(scene, &panel.transform(), "imgCard", UiBuild::At(kCentre, {0, 0}, {960, 700}));
     UiBuild::AddText(scene, "tmpTitle", card, UiBuild::At({0.5f, 1.0f}, {0, -100}, {700, 90}), "SETTINGS", 64.0f,
                      UiBuild::kInk);
     popup.btnClose = UiBuild::AddCloseButton(scene, card, {1.0f, 1.0f}, {-90, -90});
 
     engine::SceneObject* on = nullptr;
     engine::SceneObject* off = nullptr;
-    popup.btnSound = AddToggle(scene, card, "btnSound", 120, "SOUND", "Shots, clicks and music", on, off);
+    popup.btnSound = AddToggle(scene, card, "btnSound", 90, "SOUND", "Shots, clicks and music", on, off);
     popup.iconSound_On = *on;
     popup.iconSound_Off = *off;
-    popup.btnVibrate = AddToggle(scene, card, "btnVibrate", -40, "VIBRATION", "A buzz on every shot", on, off);
+    popup.btnVibrate = AddToggle(scene, card, "btnVibrate", -70, "VIBRATION", "A buzz on every shot", on, off);
     popup.iconVibrate_On = *on;
     popup.iconVibrate_Off = *off;
-    popup.btnFlash = AddToggle(scene, card, "btnFlash", -200, "FLASH", "The camera light blinks", on, off);
+    popup.btnFlash = AddToggle(scene, card, "btnFlash", -230, "FLASH", "The camera light blinks", on, off);
     popup.iconFlash_On = *on;
     popup.iconFlash_Off = *off;
     return popup;

@@ -37,6 +37,7 @@ std::unique_ptr<GameContent> GameContent::Make(const engine::SpriteLibrary& spri
     content->itemGunTemplate = ItemGunTemplate();
     if (const engine::VectorSprite* star = sprites.Find("star")) {
         engine::Palette steel;
+        steel.Set("glow", engine::Color::FromHex(0x8a9099));
         steel.Set("lit", engine::Color::FromHex(0x5c626b));
         steel.Set("shade", engine::Color::FromHex(0x3d4249));
         engine::SpriteComposer composer;

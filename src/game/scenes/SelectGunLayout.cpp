@@ -27,7 +27,7 @@ namespace {
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kRowSize{600.0f, 200.0f};
 constexpr float kRowGap = 16.0f;
-constexpr float kIconScale = 0.78f;  // the 400 x 200 icon drawn 312 x 156 in its row
+constexpr float kIconScale = 0.78f;   // the 400 x 200 icon drawn 312 x 156 in its row
 constexpr float kReviewScale = 0.9f;  // the 1200 x 600 picture drawn 1080 x 540
 constexpr Color kLockShade{0.06f, 0.06f, 0.07f, 0.55f};
 constexpr Color kRowFace = Color::FromHex(0x32363c);
@@ -114,30 +114,28 @@ void AddStage(engine::Scene& scene, const GameContent& content, ScreenNormalMode
 engine::Prefab ItemGunTemplate() {
     return engine::Prefab("ItemGun", [](engine::SceneObject& root) {
         engine::Scene& scene = root.scene();
-        root.AddComponent<engine::RectTransform>(
-            RectLayout{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, kRowSize});
+        root.AddComponent<engine::RectTransform>(RectLayout{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, kRowSize});
         ItemGun& item = root.AddComponent<ItemGun>();
         Transform* row = &root.transform();
 
         // The amber frame of the selected row shows as a rim round it.
-        engine::Image& highlight = UiBuild::AddDecor(scene, "tfHighlight", row,
-                                                     UiBuild::At(kCentre, {0, 0}, kRowSize + Vector2{14, 14}),
-                                                     UiBuild::kAmber, 30.0f);
+        engine::Image& highlight =
+            UiBuild::AddDecor(scene, "tfHighlight", row, UiBuild::At(kCentre, {0, 0}, kRowSize + Vector2{14, 14}),
+                              UiBuild::kAmber, 30.0f);
         highlight.object().SetActive(false);
         item.tfHighlight = highlight.transform();
         engine::Image& face = UiBuild::AddDecor(scene, "imgFrame", row, engine::RectLayout::Stretch(), kRowFace, 24.0f);
 
-        engine::Image& icon = UiBuild::AddDecor(scene, "imgGun", row,
-                                                UiBuild::At({0.0f, 0.5f}, {180, 0}, GunPictures::kIconSize),
-                                                Color::White());
+        engine::Image& icon = UiBuild::AddDecor(
+            scene, "imgGun", row, UiBuild::At({0.0f, 0.5f}, {180, 0}, GunPictures::kIconSize), Color::White());
         icon.preserveAspect = true;
         icon.transform().SetLocalScale({kIconScale, kIconScale, 1.0f});
         item.imgGun = icon;
         item.tmpGunName = UiBuild::AddText(scene, "tmpGunName", row, UiBuild::At({1.0f, 0.5f}, {-132, 0}, {248, 60}),
                                            "", 32.0f, UiBuild::kInk);
-        item.tmpGunNameWide = UiBuild::AddText(scene, "tmpGunNameWide", row,
-                                               UiBuild::At(kCentre, {0, 0}, {kRowSize.x - 40, 70}), "", 44.0f,
-                                               UiBuild::kInk);
+        item.tmpGunNameWide =
+            UiBuild::AddText(scene, "tmpGunNameWide", row, UiBuild::At(kCentre, {0, 0}, {kRowSize.x - 40, 70}), "",
+                             44.0f, UiBuild::kInk);
 
         // Select: the whole row, its press tint on the face.
         engine::SceneObject& select = UiBuild::Widget(scene, "btnSelect", row, engine::RectLayout::Stretch());
@@ -156,7 +154,8 @@ engine::Prefab ItemGunTemplate() {
         UiBuild::AddImage(badge, UiBuild::kRed, 32.0f).raycastTarget = false;
         Transform* padlock = &badge.transform();
         UiBuild::AddDecor(scene, "imgShackle", padlock, UiBuild::At(kCentre, {0, 8}, {26, 30}), UiBuild::kInk, 13.0f);
-        UiBuild::AddDecor(scene, "imgShackleHole", padlock, UiBuild::At(kCentre, {0, 6}, {14, 20}), UiBuild::kRed, 7.0f);
+        UiBuild::AddDecor(scene, "imgShackleHole", padlock, UiBuild::At(kCentre, {0, 6}, {14, 20}), UiBuild::kRed,
+                          7.0f);
         UiBuild::AddDecor(scene, "imgLockBody", padlock, UiBuild::At(kCentre, {0, -9}, {36, 24}), UiBuild::kInk, 5.0f);
         UiBuild::AddText(scene, "tmpLocked", tf, UiBuild::At({1.0f, 0.0f}, {-132, 34}, {248, 40}), "TAP TO UNLOCK",
                          28.0f, UiBuild::kAmber);
@@ -191,18 +190,21 @@ ScreenNormalModeSelectGun& BuildScreenNormalModeSelectGun(engine::Scene& scene, 
     screen.tfItemGun = &content.itemGunTemplate;
 
     // The right side: the selected gun over the stage.
-    screen.btnSetting = UiBuild::AddButton(scene, "btnSetting", root, UiBuild::At({1.0f, 1.0f}, {-110, -90}, {150, 120}),
-                                           "\u2699", UiBuild::kSteelFace, UiBuild::kInk, 72.0f);
-    screen.tmpHeaderGunName = UiBuild::AddText(scene, "tmpHeaderGunName", root,
-                                               UiBuild::At({0.0f, 1.0f}, {1300, -92}, {900, 100}), "", 76.0f,
-                                               UiBuild::kInk);
+    screen.btnSetting =
+        UiBuild::AddButton(scene, "btnSetting", root, UiBuild::At({1.0f, 1.0f}, {-110, -90}, {150, 120}), "\u2699",
+                           UiBuild::kSteelFace, UiBuild::kInk, 72.0f);
+    screen.tmpHeaderGunName = UiBuild::AddText(
+        scene, "tmpHeaderGunName", root, UiBuild::At({0.0f, 1.0f}, {1300, -92}, {900, 100}), "", 76.0f, UiBuild::kInk);
     UiBuild::AddDecor(scene, "imgHeaderRule", root, UiBuild::At({0.0f, 1.0f}, {1300, -152}, {260, 6}), UiBuild::kAmber,
                       3.0f);
     engine::SceneObject& holder =
         UiBuild::Widget(scene, "tfReview", root, UiBuild::At({0.0f, 0.0f}, {1300, 610}, GunPictures::kReviewSize));
     holder.transform().SetLocalScale({kReviewScale, kReviewScale, 1.0f});
-    engine::Image& review = UiBuild::AddDecor(scene, "imgReviewGun", &holder.transform(),
-                                              UiBuild::At(kCentre, {0, 0}, GunPictures::kReviewSize), Color::White());
+    // Clear until the first gun's picture is put in: an image without a picture is a filled
+    // rectangle.
+    engine::Image& review =
+        UiBuild::AddDecor(scene, "imgReviewGun", &holder.transform(),
+                          UiBuild::At(kCentre, {0, 0}, GunPictures::kReviewSize), Color::White().WithAlpha(0.0f));
     review.preserveAspect = true;
     screen.imgReviewGun = review;
     screen.tmpContent = UiBuild::AddText(scene, "tmpContent", root, UiBuild::At({0.0f, 0.0f}, {1300, 270}, {1100, 130}),
@@ -221,7 +223,8 @@ PopupUnlockGun& BuildPopupUnlockGun(engine::Scene& scene) {
     popup.canvasGroup = *panel.GetComponent<engine::CanvasGroup>();
 
     // 1560 x 1040 at rest 0.7: 1092 x 728 on screen.
-    Transform* card = UiBuild::AddCard(scene, &panel.transform(), "tfContent", UiBuild::At(kCentre, {0, 0}, {1560, 1040}));
+    Transform* card =
+        UiBuild::AddCard(scene, &panel.transform(), "tfContent", UiBuild::At(kCentre, {0, 0}, {1560, 1040}));
     popup.tfContent = *card;
     popup.btnClose = UiBuild::AddButton(scene, "btnClose", card, UiBuild::At({1.0f, 1.0f}, {-120, -120}, {170, 170}),
                                         "\u2715", UiBuild::kSteelFace, UiBuild::kInk, 80.0f);
@@ -232,20 +235,22 @@ PopupUnlockGun& BuildPopupUnlockGun(engine::Scene& scene) {
     review.preserveAspect = true;
     popup.imgGunReview = review;
 
-    engine::SceneObject& off = UiBuild::Widget(scene, "tfPanelOff", card, UiBuild::At({0.5f, 0.0f}, {0, 190}, {1400, 300}));
+    engine::SceneObject& off =
+        UiBuild::Widget(scene, "tfPanelOff", card, UiBuild::At({0.5f, 0.0f}, {0, 190}, {1400, 300}));
     UiBuild::AddText(scene, "tmpOffer", &off.transform(), UiBuild::At(kCentre, {0, 90}, {1400, 70}),
                      "Watch a short video to unlock this gun for good", 48.0f, UiBuild::kSteel);
-    popup.btnWatchAds = UiBuild::AddButton(scene, "btnWatchAds", &off.transform(),
-                                           UiBuild::At(kCentre, {0, -50}, {700, 170}), "\u25B6  WATCH AD",
-                                           UiBuild::kAmber, UiBuild::kDarkInk, 72.0f);
+    popup.btnWatchAds =
+        UiBuild::AddButton(scene, "btnWatchAds", &off.transform(), UiBuild::At(kCentre, {0, -50}, {700, 170}),
+                           "\u25B6  WATCH AD", UiBuild::kAmber, UiBuild::kDarkInk, 72.0f);
     popup.tfPanelOff = off.transform();
 
-    engine::SceneObject& on = UiBuild::Widget(scene, "tfPanelOn", card, UiBuild::At({0.5f, 0.0f}, {0, 190}, {1400, 300}));
+    engine::SceneObject& on =
+        UiBuild::Widget(scene, "tfPanelOn", card, UiBuild::At({0.5f, 0.0f}, {0, 190}, {1400, 300}));
     UiBuild::AddText(scene, "tmpUnlocked", &on.transform(), UiBuild::At(kCentre, {0, 90}, {1400, 80}),
                      "UNLOCKED! It is yours in the gun list", 56.0f, UiBuild::kAmber);
-    popup.btnCompleteOk = UiBuild::AddButton(scene, "btnCompleteOk", &on.transform(),
-                                             UiBuild::At(kCentre, {0, -50}, {600, 170}), "OK", UiBuild::kAmber,
-                                             UiBuild::kDarkInk, 72.0f);
+    popup.btnCompleteOk =
+        UiBuild::AddButton(scene, "btnCompleteOk", &on.transform(), UiBuild::At(kCentre, {0, -50}, {600, 170}), "OK",
+                           UiBuild::kAmber, UiBuild::kDarkInk, 72.0f);
     on.SetActive(false);
     popup.tfPanelOn = on.transform();
     return popup;

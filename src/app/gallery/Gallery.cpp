@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GunDrill.h"
 #include "app/LoadedContent.h"
 #include "engine/DataFolder.h"
 #include "engine/FileWriter.h"
@@ -25,9 +26,10 @@
 #include "game/core/ScreenMenu.h"
 #include "game/core/UIManager.h"
 #include "game/guns/GunBase.h"
-#include "game/guns/parts/UziMagazine.h"
-#include "game/guns/parts/UziReloadPart.h"
-#include "game/guns/parts/UziTrigger.h"
+#include "game/guns/parts/AWMTrigger.h"
+#include "game/guns/parts/BoxMagazine.h"
+#include "game/guns/parts/PullTrigger.h"
+#include "game/guns/parts/ReloadPartBase.h"
 #include "game/modes/simulator/ScreenNormalModeSimulator.h"
 #include "game/modes/simulator/SimulatorMode.h"
 #include "game/scenes/HomeScene.h"
@@ -115,14 +117,14 @@ bool WriteSounds(const LoadedContent& content, const std::filesystem::path& fold
 
 // Each reload part held fully back and each trigger pulled, as a frame mid-cycle shows them.
 void PoseMidCycle(engine::SceneObject& gun) {
-    for (UziReloadPart* part : gun.GetComponentsInChildren<UziReloadPart>()) {
+    for (ReloadPartBase* part : gun.GetComponentsInChildren<ReloadPartBase>()) {
         engine::Transform& tf = part->transform();
         engine::Vector3 local = tf.LocalPosition();
         local.x = part->targetPos;
         tf.SetLocalPosition(local);
     }
     // The magazine half way out.
-    for (UziMagazine* magazine : gun.GetComponentsInChildren<UziMagazine>()) {
+    for (BoxMagazine* magazine : gun.GetComponentsInChildren<BoxMagazine>()) {
         engine::Transform* moving = magazine->tfMagazine.Get();
         const engine::Transform* in = magazine->tfEndPos.Get();
         const engine::Transform* outMarker = magazine->tfStartPos.Get();
@@ -130,7 +132,10 @@ void PoseMidCycle(engine::SceneObject& gun) {
             moving->SetPosition(engine::Vector3::Lerp(in->Position(), outMarker->Position(), 0.4f));
         }
     }
-    for (UziTrigger* trigger : gun.GetComponentsInChildren<UziTrigger>()) {
+    for (PullTrigger* trigger : gun.GetComponentsInChildren<PullTrigger>()) {
+        trigger->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, trigger->rotateAngle));
+    }
+    for (AWMTrigger* trigger : gun.GetComponentsInChildren<AWMTrigger>()) {
         trigger->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, trigger->rotateAngle));
     }
 }
@@ -254,19 +259,12 @@ int RunGallery(const GalleryOptions& options, std::ostream& out, std::ostream& e
             shoot(stem + "-rest.png");
             sheet.push_back(stem + "-rest.png");
 
-            // Loaded, racked and set to automatic; then two shots, the second caught with its flash
-            // still out and the first casing on its way, posed with the handle back, the
-            // trigger pulled and the magazine half way out.
-            gun->OnReload();
-            runtime.RunFor(0.4);
-            gun->OnReloadPart();
-            runtime.RunFor(0.5);
-            gun->OnLock();
-            runtime.RunFrames(1);
-            gun->OnLock();
-            runtime.RunFor(0.4);
-            gun->OnShoot();
-            runtime.RunFrames(6);
+            // Loaded, chambered and ready; then two shots, the second caught with its flash still
+            // out and the first casing on its way, posed with the handle back, the trigger
+            // pulled and the magazine half way out.
+            GunDrill drill(*gun, runtime);
+            drill.Ready();
+            drill.Fire();
             gun->OnShoot();
             runtime.RunFrames(1);
             PoseMidCycle(gun->object());

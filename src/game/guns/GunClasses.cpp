@@ -8,7 +8,13 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
 #include "game/guns/TemplateReader.h"
+#include "game/guns/controllers/AWMController.h"
 #include "game/guns/controllers/Ak47Controller.h"
+#include "game/guns/controllers/AnacondaController.h"
+#include "game/guns/controllers/BarrettM99Controller.h"
+#include "game/guns/controllers/DEController.h"
+#include "game/guns/controllers/M2Controller.h"
+#include "game/guns/controllers/M9Controller.h"
 #include "game/guns/controllers/M4Controller.h"
 #include "game/guns/controllers/Mp5Controller.h"
 #include "game/guns/controllers/ScarlController.h"
@@ -16,6 +22,22 @@
 #include "game/guns/controllers/UziController.h"
 #include "game/guns/controllers/VectorController.h"
 #include "game/guns/controllers/Xm8Controller.h"
+#include "game/guns/parts/AWMReloadPart.h"
+#include "game/guns/parts/AWMTrigger.h"
+#include "game/guns/parts/AnacondaBackTrigger.h"
+#include "game/guns/parts/AnacondaBulletMag.h"
+#include "game/guns/parts/AnacondaMagazine.h"
+#include "game/guns/parts/DEBackTrigger.h"
+#include "game/guns/parts/DELock.h"
+#include "game/guns/parts/DEMagazine.h"
+#include "game/guns/parts/DEReloadPart.h"
+#include "game/guns/parts/DETrigger.h"
+#include "game/guns/parts/M2Magazine.h"
+#include "game/guns/parts/M2ReloadPart.h"
+#include "game/guns/parts/M9Lock.h"
+#include "game/guns/parts/M9Magazine.h"
+#include "game/guns/parts/M9ReloadPart.h"
+#include "game/guns/parts/M9Trigger.h"
 #include "game/guns/parts/UmpLock.h"
 #include "game/guns/parts/UziLock.h"
 #include "game/guns/parts/UziMagazine.h"
@@ -77,6 +99,39 @@ FieldSpec Fire(const char* name, FireType C::*member) {
                     return false;
                 }
                 out = [member, v = *type](engine::Component& c, const auto&) { As<C>(c).*member = v; };
+                return true;
+            }};
+}
+
+template <typename C>
+FieldSpec Bool(const char* name, bool C::*member) {
+    return {name, false,
+            [member](const OrderedJson& value, const std::string& path, TemplateReader& reader, const TemplateScope&,
+                     FieldApplier& out) {
+                const std::optional<bool> flag = reader.Bool(value, path);
+                if (!flag) {
+                    return false;
+                }
+                out = [member, v = *flag](engine::Component& c, const auto&) { As<C>(c).*member = v; };
+                return true;
+            }};
+}
+
+// One of the template's named sprites.
+template <typename C>
+FieldSpec SpriteRef(const char* name, const engine::VectorSprite* C::*member, bool required) {
+    return {name, required,
+            [member](const OrderedJson& value, const std::string& path, TemplateReader& reader,
+                     const TemplateScope& scope, FieldApplier& out) {
+                const std::optional<std::string> text = reader.String(value, path);
+                const engine::VectorSprite* sprite = text ? scope.FindSprite(*text) : nullptr;
+                if (sprite == nullptr) {
+                    if (text) {
+                        reader.Fail(path, "no sprite named \"" + *text + "\" in the template's sprites");
+                    }
+                    return false;
+                }
+                out = [member, sprite](engine::Component& c, const auto&) { As<C>(c).*member = sprite; };
                 return true;
             }};
 }
@@ -190,21 +245,23 @@ std::string NamedIn(const OrderedJson& values, const char* member) {
     return found != values.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// The values every controller takes, and those of its own kind.
 template <typename C>
-ClassSpec Controller(const char* name) {
-    ClassSpec spec = Class<C>(name, true,
-                              {
-                                  TransformRef("gunBody", &GunBase::gunBody, true),
-                                  TransformRef("tfScale", &GunBase::tfScale, true),
-                                  Float("offsetScale", &GunBase::offsetScale),
-                                  Fire("fireType", &AutomaticController::fireType),
-                                  ComponentList("gunElementList", &AutomaticController::gunElementList, true,
-                                                "gun part"),
-                                  Positive("hitchTime", &AutomaticController::hitchTime),
-                                  Positive("rehitchTime", &AutomaticController::rehitchTime),
-                                  ComponentRef("fxFire", &AutomaticController::fxFire, false, "particles"),
-                                  ComponentRef("fxSmoke", &AutomaticController::fxSmoke, false, "particles"),
-                              });
+ClassSpec Controller(const char* name, std::vector<FieldSpec> own) {
+    std::vector<FieldSpec> fields = {
+        TransformRef("gunBody", &GunBase::gunBody, true),
+        TransformRef("tfScale", &GunBase::tfScale, true),
+        Float("offsetScale", &GunBase::offsetScale),
+        ComponentList("gunElementList", &PartsController::gunElementList, true, "gun part"),
+        Positive("hitchTime", &PartsController::hitchTime),
+        Positive("rehitchTime", &PartsController::rehitchTime),
+        ComponentRef("fxFire", &PartsController::fxFire, false, "particles"),
+        ComponentRef("fxSmoke", &PartsController::fxSmoke, false, "particles"),
+    };
+    for (FieldSpec& field : own) {
+        fields.push_back(std::move(field));
+    }
+    ClassSpec spec = Class<C>(name, true, std::move(fields));
     spec.check = [](const ClassCheck& check, TemplateReader& reader) {
         // The recoil stops every tween on the body, which would freeze a zoom running on it.
         if (NamedIn(check.values, "gunBody") == NamedIn(check.values, "tfScale")) {
@@ -218,22 +275,25 @@ ClassSpec Controller(const char* name) {
 
 bool NearZero(engine::Vector3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z) < 1e-5f; }
 
-ClassSpec ReloadPart() {
-    ClassSpec spec = Class<UziReloadPart>("UziReloadPart", false,
-                                          {
-                                              Float("rotateGunSpeed", &UziReloadPart::rotateGunSpeed),
-                                              Float("targetPos", &UziReloadPart::targetPos),
-                                              Positive("dragSpeed", &UziReloadPart::dragSpeed),
-                                              Positive("triggerSpeed", &UziReloadPart::triggerSpeed),
-                                              TransformRef("tfBulletPos", &UziReloadPart::tfBulletPos, true),
-                                              TransformRef("tfBulletEndPos", &UziReloadPart::tfBulletEndPos, true),
-                                              TransformRef("tfCharging", &UziReloadPart::tfCharging, false),
-                                              Float("offsetY", &UziReloadPart::offsetY),
-                                              Float("offsetChargingX", &UziReloadPart::offsetChargingX),
-                                              Positive("reloadAutoDuration", &UziReloadPart::reloadAutoDuration),
-                                          });
+template <typename C>
+ClassSpec ReloadPart(const char* name, bool withCharging) {
+    std::vector<FieldSpec> fields = {
+        Float("rotateGunSpeed", &ReloadPartBase::rotateGunSpeed),
+        Float("targetPos", &ReloadPartBase::targetPos),
+        Positive("dragSpeed", &ReloadPartBase::dragSpeed),
+        Positive("triggerSpeed", &ReloadPartBase::triggerSpeed),
+        TransformRef("tfBulletPos", &ReloadPartBase::tfBulletPos, true),
+        TransformRef("tfBulletEndPos", &ReloadPartBase::tfBulletEndPos, true),
+        Float("offsetY", &ReloadPartBase::offsetY),
+        Positive("reloadAutoDuration", &ReloadPartBase::reloadAutoDuration),
+    };
+    if (withCharging) {
+        fields.push_back(TransformRef("tfCharging", &ReloadPartBase::tfCharging, false));
+        fields.push_back(Float("offsetChargingX", &ReloadPartBase::offsetChargingX));
+    }
+    ClassSpec spec = Class<C>(name, false, std::move(fields));
     spec.check = [](const ClassCheck& check, TemplateReader& reader) {
-        const UziReloadPart defaults;
+        const C defaults;
         const auto target = check.values.find("targetPos");
         const float targetPos = target != check.values.end() ? target->get<float>() : defaults.targetPos;
         if (!(check.localPosition(check.object).x < targetPos)) {
@@ -245,8 +305,7 @@ ClassSpec ReloadPart() {
         const int bulletEnd = check.scope.FindObject(NamedIn(check.values, "tfBulletEndPos"));
         // The casing flies in the chamber marker's own space, from its origin to the landing marker.
         if (!NearZero(check.localPosition(bulletPos)) || !NearZero(check.localEuler(bulletPos))) {
-            reader.Fail(TemplateReader::Join(check.path, "tfBulletPos"),
-                        "must sit at its parent's origin, unturned");
+            reader.Fail(TemplateReader::Join(check.path, "tfBulletPos"), "must sit at its parent's origin, unturned");
             return false;
         }
         if (check.parentOf(bulletEnd) != check.parentOf(bulletPos)) {
@@ -256,9 +315,72 @@ ClassSpec ReloadPart() {
         return true;
     };
     spec.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) {
-        As<UziReloadPart>(c).bulletPrefab = cartridge;
+        As<ReloadPartBase>(c).bulletPrefab = cartridge;
     };
     spec.handle = GunHandle::Slide;
+    return spec;
+}
+
+template <typename C>
+ClassSpec Magazine(const char* name) {
+    ClassSpec spec = Class<C>(name, false,
+                              {
+                                  TransformRef("tfMagazine", &BoxMagazine::tfMagazine, true),
+                                  TransformRef("tfEndPos", &BoxMagazine::tfEndPos, true),
+                                  TransformRef("tfStartPos", &BoxMagazine::tfStartPos, true),
+                                  Positive("reloadSpeed", &BoxMagazine::reloadSpeed),
+                              });
+    spec.handle = GunHandle::Magazine;
+    spec.insertedMarker = "tfEndPos";
+    return spec;
+}
+
+template <typename C>
+ClassSpec Trigger(const char* name, std::vector<FieldSpec> own = {}) {
+    std::vector<FieldSpec> fields = {
+        Float("rotateAngle", &PullTrigger::rotateAngle),
+        Positive("rotateEndSpeed", &PullTrigger::rotateEndSpeed),
+    };
+    for (FieldSpec& field : own) {
+        fields.push_back(std::move(field));
+    }
+    ClassSpec spec = Class<C>(name, false, std::move(fields));
+    spec.handle = GunHandle::Trigger;
+    return spec;
+}
+
+template <typename C>
+ClassSpec Lever(const char* name) {
+    ClassSpec spec = Class<C>(name, false,
+                              {
+                                  Float("rotateAngle", &SafetyLever::rotateAngle),
+                                  Positive("rotateSpeed", &SafetyLever::rotateSpeed),
+                              });
+    spec.handle = GunHandle::Selector;
+    return spec;
+}
+
+ClassSpec Belt() {
+    ClassSpec spec = Class<M2Magazine>(
+        "M2Magazine", false,
+        {
+            TransformRef("container", &M2Magazine::container, true),
+            Positive("reloadSpeed", &M2Magazine::reloadSpeed),
+            Positive("offsetYBullet", &M2Magazine::offsetYBullet),
+            Float("targetPosYBulletsContainer", &M2Magazine::targetPosYBulletsContainer),
+            ComponentRef("reloadPart", &M2Magazine::reloadPart, true, "feed cover"),
+        });
+    spec.check = [](const ClassCheck& check, TemplateReader& reader) {
+        constexpr float kLongestLoad = 2.5f;  // seconds a player waits for the belt at most
+        const auto speed = check.values.find("reloadSpeed");
+        if (speed != check.values.end() && speed->get<float>() > kLongestLoad) {
+            reader.Fail(TemplateReader::Join(check.path, "reloadSpeed"), "the belt must load within 2.5 s");
+            return false;
+        }
+        return true;
+    };
+    spec.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) { As<M2Magazine>(c).bullet = cartridge; };
+    spec.handle = GunHandle::Magazine;
     return spec;
 }
 
@@ -269,32 +391,78 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
             std::string key = spec.name;
             t.emplace(std::move(key), std::move(spec));
         };
-        add(Controller<Ak47Controller>("Ak47Controller"));
-        add(Controller<M4Controller>("M4Controller"));
-        add(Controller<ScarlController>("ScarlController"));
-        add(Controller<Xm8Controller>("Xm8Controller"));
-        add(Controller<Mp5Controller>("Mp5Controller"));
-        add(Controller<UmpController>("UmpController"));
-        add(Controller<UziController>("UziController"));
-        add(Controller<VectorController>("VectorController"));
-        ClassSpec magazine = Class<UziMagazine>("UziMagazine", false,
-                                                {
-                                                    TransformRef("tfMagazine", &UziMagazine::tfMagazine, true),
-                                                    TransformRef("tfEndPos", &UziMagazine::tfEndPos, true),
-                                                    TransformRef("tfStartPos", &UziMagazine::tfStartPos, true),
-                                                    Positive("reloadSpeed", &UziMagazine::reloadSpeed),
-                                                });
-        magazine.handle = GunHandle::Magazine;
-        magazine.insertedMarker = "tfEndPos";
-        add(std::move(magazine));
-        add(ReloadPart());
-        ClassSpec trigger = Class<UziTrigger>("UziTrigger", false,
+        const auto automatic = [] { return std::vector<FieldSpec>{Fire("fireType", &AutomaticController::fireType)}; };
+        add(Controller<Ak47Controller>("Ak47Controller", automatic()));
+        add(Controller<M4Controller>("M4Controller", automatic()));
+        add(Controller<ScarlController>("ScarlController", automatic()));
+        add(Controller<Xm8Controller>("Xm8Controller", automatic()));
+        add(Controller<Mp5Controller>("Mp5Controller", automatic()));
+        add(Controller<UmpController>("UmpController", automatic()));
+        add(Controller<UziController>("UziController", automatic()));
+        add(Controller<VectorController>("VectorController", automatic()));
+        add(Controller<AWMController>("AWMController", automatic()));
+        add(Controller<BarrettM99Controller>("BarrettM99Controller", automatic()));
+        add(Controller<M2Controller>("M2Controller", automatic()));
+        add(Controller<M9Controller>("M9Controller", {Float("hitchStregth", &PartsController::hitchStregth)}));
+        add(Controller<DEController>("DEController", {}));
+        add(Controller<AnacondaController>("AnacondaController", {}));
+        add(Magazine<UziMagazine>("UziMagazine"));
+        add(Magazine<DEMagazine>("DEMagazine"));
+        add(Magazine<M9Magazine>("M9Magazine"));
+        add(Belt());
+        add(ReloadPart<UziReloadPart>("UziReloadPart", true));
+        add(ReloadPart<AWMReloadPart>("AWMReloadPart", true));
+        add(ReloadPart<DEReloadPart>("DEReloadPart", false));
+        add(ReloadPart<M9ReloadPart>("M9ReloadPart", false));
+        ClassSpec cover = Class<M2ReloadPart>("M2ReloadPart", false,
                                               {
-                                                  Float("rotateAngle", &UziTrigger::rotateAngle),
-                                                  Positive("rotateEndSpeed", &UziTrigger::rotateEndSpeed),
+                                                  Float("targetAngle", &M2ReloadPart::targetAngle),
+                                                  Positive("rotateSpeed", &M2ReloadPart::rotateSpeed),
                                               });
-        trigger.handle = GunHandle::Trigger;
-        add(std::move(trigger));
+        cover.handle = GunHandle::Slide;
+        add(std::move(cover));
+        add(Trigger<UziTrigger>("UziTrigger"));
+        add(Trigger<M9Trigger>("M9Trigger"));
+        add(Trigger<DETrigger>("DETrigger", {ComponentRef("backTrigger", &DETrigger::backTrigger, false, "DE hammer")}));
+        ClassSpec swing = Class<AWMTrigger>("AWMTrigger", false,
+                                            {
+                                                Float("rotateAngle", &AWMTrigger::rotateAngle),
+                                                Float("rotateSpeed", &AWMTrigger::rotateSpeed),
+                                            });
+        swing.handle = GunHandle::Trigger;
+        add(std::move(swing));
+        add(Class<DEBackTrigger>("DEBackTrigger", false, {Positive("duration", &DEBackTrigger::duration)}));
+        ClassSpec hammer = Class<AnacondaBackTrigger>("AnacondaBackTrigger", false,
+                                                      {
+                                                          Bool("isLock", &AnacondaBackTrigger::isLock),
+                                                          Float("rotateAngle", &AnacondaBackTrigger::rotateAngle),
+                                                          Positive("rotateSpeed", &AnacondaBackTrigger::rotateSpeed),
+                                                      });
+        hammer.handle = GunHandle::Selector;
+        add(std::move(hammer));
+        add(Lever<DELock>("DELock"));
+        add(Lever<M9Lock>("M9Lock"));
+        ClassSpec cylinder = Class<AnacondaMagazine>(
+            "AnacondaMagazine", false,
+            {
+                TransformRef("tfRotate", &AnacondaMagazine::tfRotate, true),
+                Float("rotateAngle", &AnacondaMagazine::rotateAngle),
+                TransformRef("tfDrop", &AnacondaMagazine::tfDrop, true),
+                ComponentRef("bulletMag", &AnacondaMagazine::bulletMag, true, "speed loader"),
+                ComponentRef("backTrigger", &AnacondaMagazine::backTrigger, true, "revolver hammer"),
+            });
+        cylinder.handle = GunHandle::Magazine;
+        add(std::move(cylinder));
+        ClassSpec loader = Class<AnacondaBulletMag>(
+            "AnacondaBulletMag", false,
+            {
+                Float("targetPosX", &AnacondaBulletMag::targetPosX),
+                Positive("duration", &AnacondaBulletMag::duration),
+                SpriteRef("spriteFullbullet", &AnacondaBulletMag::spriteFullbullet, true),
+                SpriteRef("spriteEmptybullet", &AnacondaBulletMag::spriteEmptybullet, true),
+            });
+        loader.needsCollider = false;
+        add(std::move(loader));
         ClassSpec sliding = Class<UziLock>("UziLock", false,
                                            {
                                                TransformRef("tfSelector", &FireSelector::tfSelector, true),

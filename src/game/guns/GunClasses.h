@@ -19,7 +19,8 @@ class TemplateReader;
 
 namespace engine {
 class Prefab;
-}
+class VectorSprite;
+}  // namespace engine
 
 // What a field may ask of the template it is read from.
 class TemplateScope {
@@ -31,6 +32,8 @@ public:
     // particle system), for type checks; null when it carries nothing.
     [[nodiscard]] virtual std::unique_ptr<engine::Component> SampleComponent(int object) const = 0;
     [[nodiscard]] virtual bool HasParticles(int object) const = 0;
+    // One of the template's named sprites, or null.
+    [[nodiscard]] virtual const engine::VectorSprite* FindSprite(std::string_view name) const = 0;
 };
 
 // Sets one read value on a built component; `objects` are the built objects by index.
@@ -65,7 +68,8 @@ struct ClassSpec {
     GunHandle handle = GunHandle::None;
     // The value naming where the part sits when in (a box magazine's "tfEndPos"); empty if none.
     std::string insertedMarker;
-    bool isController = false;  // goes on the root; otherwise a part, which needs a collider
+    bool isController = false;  // goes on the root; otherwise on an object of the tree
+    bool needsCollider = true;  // a part the player touches (not a controller or a mere picture)
     std::function<engine::Component&(engine::SceneObject&)> add;
     std::function<std::unique_ptr<engine::Component>()> make;
     std::vector<FieldSpec> fields;

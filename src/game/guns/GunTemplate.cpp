@@ -316,6 +316,15 @@ public:
         return nodes_[static_cast<std::size_t>(object)].particles.has_value();
     }
 
+    [[nodiscard]] const engine::VectorSprite* FindSprite(std::string_view name) const override {
+        for (std::size_t i = 0; i < namedNames_.size(); ++i) {
+            if (namedNames_[i] == name) {
+                return named_[i];
+            }
+        }
+        return nullptr;
+    }
+
     // First pass: the tree, placements, sprites, colliders, particles and class names.
     bool ReadNode(const OrderedJson& json, const std::string& path, int parent, const OrderedJson& palette,
                   const OrderedJson& namedSprites) {
@@ -375,7 +384,7 @@ public:
             if (node.cls == nullptr) {
                 return false;
             }
-            if (!node.collider) {
+            if (!node.collider && node.cls->needsCollider) {
                 reader_.Fail(TemplateReader::Join(path, "collider"), "missing: a part needs a collider to be touched");
                 return false;
             }

@@ -5,5 +5,5 @@
 
 class Ak47Controller : public AutomaticController {
 public:
-    Ak47Controller() : AutomaticController(true, MagazineNotices::OutOnlyAsOut, EffectOrder::BeforeSound) {}
+    Ak47Controller() : AutomaticController({}, MagazineNotices::OutOnlyAsOut, kStandardOrder) {}
 };

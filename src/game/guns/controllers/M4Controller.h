@@ -5,5 +5,5 @@
 
 class M4Controller : public AutomaticController {
 public:
-    M4Controller() : AutomaticController(true, MagazineNotices::None, EffectOrder::BeforeSound) {}
+    M4Controller() : AutomaticController({}, MagazineNotices::None, kStandardOrder) {}
 };

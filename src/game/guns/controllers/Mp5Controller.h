@@ -5,5 +5,5 @@
 
 class Mp5Controller : public AutomaticController {
 public:
-    Mp5Controller() : AutomaticController(true, MagazineNotices::InAndOut, EffectOrder::BeforeSound) {}
+    Mp5Controller() : AutomaticController({}, MagazineNotices::InAndOut, kStandardOrder) {}
 };

@@ -5,5 +5,5 @@
 
 class ScarlController : public AutomaticController {
 public:
-    ScarlController() : AutomaticController(true, MagazineNotices::None, EffectOrder::BeforeSound) {}
+    ScarlController() : AutomaticController({}, MagazineNotices::None, kStandardOrder) {}
 };

@@ -5,5 +5,5 @@
 
 class UmpController : public AutomaticController {
 public:
-    UmpController() : AutomaticController(true, MagazineNotices::InAndOut, EffectOrder::BeforeSound) {}
+    UmpController() : AutomaticController({}, MagazineNotices::InAndOut, kStandardOrder) {}
 };

@@ -5,5 +5,5 @@
 
 class UziController : public AutomaticController {
 public:
-    UziController() : AutomaticController(false, MagazineNotices::InAndOut, EffectOrder::BeforeSound) {}
+    UziController() : AutomaticController({.logsOnShoot = false, .sustains = true, .refusalLog = {}}, MagazineNotices::InAndOut, kStandardOrder) {}
 };

@@ -5,5 +5,5 @@
 
 class VectorController : public AutomaticController {
 public:
-    VectorController() : AutomaticController(true, MagazineNotices::InAndOut, EffectOrder::AfterRecoil) {}
+    VectorController() : AutomaticController({}, MagazineNotices::InAndOut, kLateFlashOrder) {}
 };

@@ -5,5 +5,5 @@
 
 class Xm8Controller : public AutomaticController {
 public:
-    Xm8Controller() : AutomaticController(true, MagazineNotices::None, EffectOrder::AfterRecoil) {}
+    Xm8Controller() : AutomaticController({}, MagazineNotices::None, kLateFlashOrder) {}
 };

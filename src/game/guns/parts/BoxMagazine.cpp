@@ -1,14 +1,15 @@
 // The box magazine's slide in and out.
-#include "game/guns/parts/UziMagazine.h"
+#include "game/guns/parts/BoxMagazine.h"
 
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
 #include "game/framework/AudioManager.h"
 #include "game/guns/GunBase.h"
 
-void UziMagazine::OnPress() {
-    // The tutorial hears of the press even when the slide ignores it.
-    OnTrackingPullMagazine();
+void BoxMagazine::OnPress() {
+    if (tracksEveryPress_) {
+        OnTrackingPullMagazine();
+    }
     if (isAnim) {
         return;
     }
@@ -26,6 +27,9 @@ void UziMagazine::OnPress() {
                                     magazineRef->SetParent(targetRef.Get(), true);
                                 }
                             }});
+    if (!tracksEveryPress_) {
+        OnTrackingPullMagazine();
+    }
 
     GunBase* gun = gunController.Get();
     if (gun == nullptr) {
@@ -33,7 +37,9 @@ void UziMagazine::OnPress() {
     }
     AudioManager* audio = AudioManager::Instance();
     if (isReloaded) {
-        gun->OnMagazineIn();
+        if (tellsIn_) {
+            gun->OnMagazineIn();
+        }
         gun->UpdateBullet();
         if (audio != nullptr) {
             audio->PlaySound(gun->gunData.gunSound.reloadIn);

@@ -70,7 +70,9 @@ void PopupSetting::OnHide() {
     }
 }
 
-void PopupSetting::SubscribeCallback(std::function<void()> callback) { hideSettingCallback.push_back(std::move(callback)); }
+void PopupSetting::SubscribeCallback(std::function<void()> callback) {
+    hideSettingCallback.push_back(std::move(callback));
+}
 
 void PopupSetting::Refesh() {
     ShowPair(iconSound_On, iconSound_Off, isSoundOn);

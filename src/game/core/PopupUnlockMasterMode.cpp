@@ -7,7 +7,7 @@
 // popup, and neither "first_master" nor the funnel moves, so the range's own first entry still
 // counts as the first.
 #if __has_include("game/modes/range/ScreenShootingRangeSelectGun.h") && \
-    __has_include("game/modes/range/ScreenShootingRangeTutorial.h")
+                  __has_include("game/modes/range/ScreenShootingRangeTutorial.h")
 #include "game/core/ProgressKeys.h"
 #include "game/core/UIManager.h"
 #include "game/modes/range/ScreenShootingRangeSelectGun.h"

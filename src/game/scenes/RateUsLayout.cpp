@@ -26,8 +26,8 @@ RateUs& BuildRateUs(engine::Scene& scene, const GameContent& content) {
 
     engine::Transform* card =
         UiBuild::AddCard(scene, &panel.transform(), "imgCard", UiBuild::At(kCentre, {0, 0}, {1080, 700}));
-    UiBuild::AddText(scene, "tmpTitle", card, UiBuild::At({0.5f, 1.0f}, {0, -110}, {960, 90}), "ENJOYING ARMORY?", 64.0f,
-                     UiBuild::kInk);
+    UiBuild::AddText(scene, "tmpTitle", card, UiBuild::At({0.5f, 1.0f}, {0, -110}, {960, 90}), "ENJOYING ARMORY?",
+                     64.0f, UiBuild::kInk);
     UiBuild::AddText(scene, "tmpMessage", card, UiBuild::At({0.5f, 1.0f}, {0, -190}, {960, 60}),
                      "Tap a star to rate the range", 36.0f, UiBuild::kSteel);
     for (int i = 0; i < 5; ++i) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kStarStep = 0.1;     // game seconds between two stars lighting up
-constexpr double kClosePause = 0.5;   // game seconds before closing, plus kStarStep a star
+constexpr double kStarStep = 0.1;    // game seconds between two stars lighting up
+constexpr double kClosePause = 0.5;  // game seconds before closing, plus kStarStep a star
 constexpr double kCloseFinish = 0.15;
 
 }  // namespace

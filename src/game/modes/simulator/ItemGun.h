@@ -18,12 +18,12 @@ public:
     static constexpr const char* kNamePrefix = "ItemGun_";  // rows are named "ItemGun_AK47"
 
     GunData gunData;
-    bool isUnlocked = false;  // the profile's unlock state when last read
-    engine::Ref<engine::Button> btnSelect;  // shown while unlocked
-    engine::Ref<engine::Button> btnLock;    // shown while locked
-    engine::Ref<engine::Image> imgGun;      // the gun's icon
-    engine::Ref<engine::Text> tmpGunName;   // the gun's name beside its icon
-    engine::Ref<engine::Text> tmpGunNameWide;  // the name across the row, for a gun without an icon yet
+    bool isUnlocked = false;                     // the profile's unlock state when last read
+    engine::Ref<engine::Button> btnSelect;       // shown while unlocked
+    engine::Ref<engine::Button> btnLock;         // shown while locked
+    engine::Ref<engine::Image> imgGun;           // the gun's icon
+    engine::Ref<engine::Text> tmpGunName;        // the gun's name beside its icon
+    engine::Ref<engine::Text> tmpGunNameWide;    // the name across the row, for a gun without an icon yet
     engine::Ref<engine::Transform> tfHighlight;  // the selection frame
     engine::Ref<ScreenNormalModeSelectGun> screenNormal;
 

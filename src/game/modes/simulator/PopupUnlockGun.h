@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Button> btnClose;
     engine::Ref<engine::Button> btnCompleteOk;
     engine::Ref<engine::Button> btnWatchAds;
-    GunData gunData;  // the offered gun
+    GunData gunData;                           // the offered gun
     engine::Ref<engine::Transform> tfContent;  // the body that is animated
 
     void OnInit() override;

@@ -26,7 +26,7 @@ public:
     static constexpr const char* kRateUsShowedKey = "rateusisshowed";
     static constexpr const char* kRateUsShowedMarker = "yes";
 
-    const engine::Prefab* tfItemGun = nullptr;  // the row template; not owned
+    const engine::Prefab* tfItemGun = nullptr;   // the row template; not owned
     std::vector<engine::Ref<ItemGun>> ListGuns;  // the rows, in catalogue order
     engine::Ref<ItemGun> currentItem;            // the selected row
     engine::Ref<engine::RectTransform> content;  // the scrolling container of the rows

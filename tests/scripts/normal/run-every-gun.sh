@@ -37,6 +37,10 @@ for template in "$content"/guns/*.json; do
     Ak47Controller | M4Controller | ScarlController | Xm8Controller | Mp5Controller | UmpController | \
       UziController | VectorController)
       recipe="$here/every-gun-automatic.txt" ;;
+    M9Controller | DEController) recipe="$here/every-gun-pistol.txt" ;;
+    AnacondaController) recipe="$here/every-gun-revolver.txt" ;;
+    AWMController | BarrettM99Controller) recipe="$here/every-gun-bolt.txt" ;;
+    M2Controller) recipe="$here/every-gun-belt.txt" ;;
     *)
       echo "run-every-gun: $gun: no button recipe for the controller '$class'" >&2
       status=1
@@ -50,8 +54,9 @@ for template in "$content"/guns/*.json; do
     status=1
     continue
   fi
-  # Long enough for every round at the gun's rate, with half a second to spare.
-  hold=$(awk -v n="$max" -v r="$rate" 'BEGIN { printf "%.2f", n * r + 0.5 }')
+  # Long enough for every round at the gun's rate as the 60 Hz clock's frames meet it, with half
+  # a second to spare.
+  hold=$(awk -v n="$max" -v r="$rate" 'BEGIN { f = int((r - 0.001) * 60); if (f < (r - 0.001) * 60) f++; printf "%.2f", n * f / 60 + 0.5 }')
   unlock="# unlocked in a fresh profile"
   if [ "$unlocked" != "true" ]; then
     unlock="tap ScreenNormalModeSelectGun/ItemGun_$gun/btnLock
@@ -63,9 +68,18 @@ expect-visible PopupUnlockGun/tfPanelOn
 tap PopupUnlockGun/btnCompleteOk"
   fi
   script="$out/$gun.txt"
+  # @REPEAT@ ... @END@: the lines between, once for every round of the magazine.
   awk -v gun="$gun" -v max="$max" -v hold="$hold" -v unlock="$unlock" '{
+    if ($0 == "@REPEAT@") { repeating = 1; n = 0; next }
+    if ($0 == "@END@") {
+      repeating = 0
+      for (r = 0; r < max; ++r) for (i = 0; i < n; ++i) print block[i]
+      next
+    }
+    gsub(/@GUN@/, gun); gsub(/@MAX@/, max); gsub(/@HOLD@/, hold)
+    if (repeating) { block[n++] = $0; next }
     if ($0 == "@UNLOCK@") { print unlock; next }
-    gsub(/@GUN@/, gun); gsub(/@MAX@/, max); gsub(/@HOLD@/, hold); print
+    print
   }' "$recipe" > "$script"
   rm -rf "${home:?}/data"
   if HOME="$home" XDG_DATA_HOME="$home/.local/share" TZ=UTC SDL_AUDIODRIVER=dummy \

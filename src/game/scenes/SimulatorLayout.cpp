@@ -70,7 +70,7 @@ ScreenNormalModeSimulator& BuildScreenNormalModeSimulator(engine::Scene& scene, 
     // The top bar: back, the gun's name, hide-the-controls and settings.
     screen.btnBack = UiBuild::AddButton(scene, "btnBack", root, UiBuild::At(kTopLeft, {110, -90}, kCornerButton),
                                         "BACK", kSteelFace, UiBuild::kInk, 36.0f);
-    screen.tmpGunName = UiBuild::AddText(scene, "tmpGunName", root, UiBuild::At({0.5f, 1.0f}, {0, -84}, {1000, 96}), "",
+    screen.tmpGunName = UiBuild::AddText(scene, "tmpGunName", root, UiBuild::At({0.5f, 1.0f}, {0, -112}, {1000, 96}), "",
                                          68.0f, UiBuild::kInk);
     engine::Button& hide = UiBuild::AddButton(
         scene, "btnHideUI", root, UiBuild::At(kTopRight, {-280, -90}, kCornerButton), "", kSteelFace, UiBuild::kInk);

@@ -1,5 +1,6 @@
-// The simulator mid-fire: an AK47 of the shipped content held on full-auto with casings, smoke
-// and flash in flight. Game logic per frame (median, p99) and heap allocations per shot once the
+// The simulator mid-fire: a gun of the shipped content firing as fast as it can — an AK47 or the
+// M2 held on full-auto, a pistol or the revolver pressed every sixth frame — with casings, smoke,
+// flash and the belt in motion. Game logic per frame (median, p99) and heap allocations per shot once the
 // pools are warm; the whole frame drawn at 1280x720 on the software renderer; and the time from
 // the fire button's press to the shot's first sample in the mixed audio.
 #include <benchmark/benchmark.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "app/GunDrill.h"
 #include "app/LoadedContent.h"
 #include "engine/AudioMixer.h"
 #include "engine/DataFolder.h"
@@ -25,6 +28,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/UIManager.h"
+#include "game/guns/controllers/AutomaticController.h"
 #include "game/modes/simulator/ScreenNormalModeSimulator.h"
 #include "game/modes/simulator/SimulatorMode.h"
 #include "game/scenes/HomeScene.h"
@@ -55,7 +59,7 @@ public:
     void PrepareDefaultApp() override {}
 };
 
-// The Home scene on the virtual clock with an AK47 loaded, racked and set to automatic.
+// The Home scene on the virtual clock with a gun loaded, chambered and ready to fire.
 struct FiringSimulator {
     ReadyDependencies dependencies;
     platform::Services::Scoped<platform::DependencyCheck> useDependencies{dependencies};
@@ -67,7 +71,7 @@ struct FiringSimulator {
     GunBase* gun = nullptr;
     engine::Vector2 fireButton;
 
-    explicit FiringSimulator(bool sounds, engine::Vector2 screenSize = {1920, 1080}) {
+    explicit FiringSimulator(bool sounds, GunType model = GunType::AK47, engine::Vector2 screenSize = {1920, 1080}) {
         std::string error;
         content = app::LoadedContent::Load(ContentFolder(), error, sounds);
         if (!content) {
@@ -95,14 +99,14 @@ struct FiringSimulator {
         rt->LoadScene("Home");
         rt->RunFrames(2);
         SimulatorMode& mode = *GameManager::Instance()->simulator;
-        mode.SpawnGun(*content->catalogue->Guns().GetData(GunType::AK47));
+        const GunData* data = content->catalogue->Guns().GetData(model);
+        if (data == nullptr || data->gunPrefab.simulator == nullptr) {
+            return;
+        }
+        mode.SpawnGun(*data);
         gun = mode.Gun();
-        gun->OnReload();
-        gun->OnReloadPart();
-        rt->RunFrames(30);
-        gun->OnLock();
-        gun->OnLock();
-        rt->RunFrames(20);
+        app::GunDrill(*gun, *rt).Ready();
+        automatic_ = dynamic_cast<AutomaticController*>(gun) != nullptr;
         ScreenNormalModeSimulator& screen = *UIManager::Instance()->GetScreen<ScreenNormalModeSimulator>();
         fireButton = rt->ui().Space().ReferenceToScreen(rt->ui().ReferenceRectOf(screen.btnShoot->object()).Center());
     }
@@ -115,23 +119,44 @@ struct FiringSimulator {
     FiringSimulator(const FiringSimulator&) = delete;
     FiringSimulator& operator=(const FiringSimulator&) = delete;
 
-    // Holds the fire button down from now on, with bullets for ever.
+    // Holds the fire button down from now on (a handgun: presses it every sixth frame), with
+    // bullets for ever.
     void HoldFire() {
         gun->UpdateBullet(1000000);
         rt->input().QueuePointerDown(fireButton);
+        Frame();
+    }
+    // One frame of firing.
+    void Frame() {
+        if (!automatic_ && ++frame_ % kPressEvery == 0) {
+            rt->input().QueuePointerUp(fireButton);
+            rt->RunFrames(1);
+            rt->input().QueuePointerDown(fireButton);
+        }
         rt->RunFrames(1);
     }
+
+private:
+    static constexpr int kPressEvery = 6;
+    bool automatic_ = true;
+    int frame_ = 0;
 };
 
-void BM_SimulatorFullAutoLogic(benchmark::State& state) {
-    FiringSimulator sim(false);
+const GunType kModels[] = {GunType::AK47, GunType::M9, GunType::ANACONDA, GunType::M2MACHINE};
+
+void BM_SimulatorFiringLogic(benchmark::State& state) {
+    const GunType model = kModels[state.range(0)];
+    state.SetLabel(std::string(GunTypeName(model)));
+    FiringSimulator sim(false, model);
     if (sim.gun == nullptr) {
-        state.SkipWithError("the simulator could not be set up");
+        state.SkipWithError("no template for this model yet");
         return;
     }
     sim.HoldFire();
     // Warm: pools, tweens and particles at their steady size, and the services' start-up done.
-    sim.rt->RunFrames(600);
+    for (int i = 0; i < 600; ++i) {
+        sim.Frame();
+    }
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
     const float bulletsBefore = sim.gun->bulletCount;
@@ -139,7 +164,7 @@ void BM_SimulatorFullAutoLogic(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t allocationsBefore = bench::ThreadAllocationCount();
         const auto t0 = Clock::now();
-        sim.rt->RunFrames(1);
+        sim.Frame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         allocations += bench::ThreadAllocationCount() - allocationsBefore;
     }
@@ -150,12 +175,14 @@ void BM_SimulatorFullAutoLogic(benchmark::State& state) {
     state.counters["allocations_per_shot"] =
         shots > 0 ? static_cast<double>(allocations) / shots : 0.0;
 }
-BENCHMARK(BM_SimulatorFullAutoLogic)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_SimulatorFiringLogic)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 void BM_SimulatorFrameDrawn(benchmark::State& state) {
-    FiringSimulator sim(false, {1280, 720});
+    const GunType model = kModels[state.range(0)];
+    state.SetLabel(std::string(GunTypeName(model)));
+    FiringSimulator sim(false, model, {1280, 720});
     if (sim.gun == nullptr) {
-        state.SkipWithError("the simulator could not be set up");
+        state.SkipWithError("no template for this model yet");
         return;
     }
     engine::sdl::SdlBackend::Options options;
@@ -170,19 +197,23 @@ void BM_SimulatorFrameDrawn(benchmark::State& state) {
     }
     created.backend->Attach(*sim.rt);
     sim.HoldFire();
-    sim.rt->RunFrames(120);
+    for (int i = 0; i < 120; ++i) {
+        sim.Frame();
+    }
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        sim.rt->RunFrames(1);
+        sim.Frame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["triangles"] = static_cast<double>(created.backend->LastFrameStats().triangles);
+    state.counters["geometry_calls"] = created.backend->LastFrameStats().geometryCalls;
     created.backend->Detach(*sim.rt);
 }
-BENCHMARK(BM_SimulatorFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SimulatorFrameDrawn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The press goes in at the start of a frame; the shot's voice joins the mixer in that frame, and
 // the audio device's next buffer carries its first sample. The figure is the frames until the

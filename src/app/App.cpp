@@ -287,7 +287,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     engine::PreferenceStore& prefs = *opened.store;
 
     std::string contentError;
-    const std::unique_ptr<LoadedContent> loaded = LoadedContent::Load(content.folder, contentError);
+    const std::unique_ptr<LoadedContent> loaded = LoadedContent::Load(content.folder, contentError, true, true);
     if (!loaded) {
         err << "armory: " << contentError << "\n";
         return 1;
@@ -386,8 +386,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         runtime.RegisterScene(kShowcaseScene, [&assets](engine::Scene& scene) { BuildShowcaseScene(scene, assets); });
         runtime.RegisterScene(kLoadingScene,
                               [gameContent](engine::Scene& scene) { BuildLoadingScene(scene, *gameContent); });
-        runtime.RegisterScene(kHomeScene,
-                              [gameContent](engine::Scene& scene) { BuildHomeScene(scene, *gameContent); });
+        // The guns were read off the start-up path; Home is where they are first needed.
+        bool gunsFailed = false;
+        runtime.RegisterScene(kHomeScene, [&](engine::Scene& scene) {
+            std::string gunsError;
+            if (!loaded->FinishGuns(gunsError)) {
+                err << "armory: " << gunsError << "\n";
+                gunsFailed = true;
+                runtime.Quit();
+                return;
+            }
+            BuildHomeScene(scene, *gameContent);
+        });
         runtime.LoadScene(options.showcase ? kShowcaseScene : kLoadingScene);
 
         if (options.script) {
@@ -408,6 +418,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                     std::this_thread::sleep_until(frameStart + frameBudget);
                 }
             }
+        }
+        if (gunsFailed) {
+            exitCode = 1;
         }
         runtime.Shutdown();
         audioDevice->Close();

@@ -1,10 +1,23 @@
 // Loading the content folder.
 #include "app/LoadedContent.h"
 
+#include <chrono>
+
+#include "engine/Log.h"
+
 namespace app {
 
+namespace {
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& folder, std::string& error,
-                                                   bool synthesizeSounds) {
+                                                   bool synthesizeSounds, bool gunsLater) {
+    const auto start = std::chrono::steady_clock::now();
     auto content = std::make_unique<LoadedContent>();
     SettingsResult settings = LoadSettings(folder / "settings.json");
     if (!settings.settings) {
@@ -26,13 +39,14 @@ std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& 
         return nullptr;
     }
     content->catalogue = std::move(catalogue.catalogue);
-    GunLibrary::LoadResult guns = GunLibrary::Load(folder / "guns");
-    if (!guns.Ok()) {
-        error = guns.error;
-        return nullptr;
-    }
-    content->guns = std::move(guns.library);
-    content->guns->Link(content->catalogue->Guns());
+    // The gun folder is the heaviest part; it reads nothing the rest needs.
+    const std::filesystem::path gunsFolder = folder / "guns";
+    content->pendingGuns_ = std::async(std::launch::async, [gunsFolder] {
+        const auto gunsStart = std::chrono::steady_clock::now();
+        GunLibrary::LoadResult guns = GunLibrary::Load(gunsFolder);
+        engine::Log::Debug("The guns loaded in " + std::to_string(MillisecondsSince(gunsStart)) + " ms");
+        return guns;
+    });
     NotificationConfig::LoadResult notifications = NotificationConfig::Load(folder);
     if (!notifications.Ok()) {
         error = notifications.error;
@@ -44,9 +58,27 @@ std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& 
     content->game->notificationConfig = content->notificationConfig.get();
     content->game->notificationBodies = notifications.contents;
     content->game->adSettings = content->settings.ads;
-    content->game->guns = content->guns.get();
-    content->game->poolAsset.poolDataList = content->guns->PoolRows();
+    if (!gunsLater && !content->FinishGuns(error)) {
+        return nullptr;
+    }
+    engine::Log::Debug("Content loaded in " + std::to_string(MillisecondsSince(start)) + " ms");
     return content;
+}
+
+bool LoadedContent::FinishGuns(std::string& error) {
+    if (!pendingGuns_.valid()) {
+        return guns != nullptr;
+    }
+    GunLibrary::LoadResult loaded = pendingGuns_.get();
+    if (!loaded.Ok()) {
+        error = loaded.error;
+        return false;
+    }
+    guns = std::move(loaded.library);
+    guns->Link(catalogue->Guns());
+    game->guns = guns.get();
+    game->poolAsset.poolDataList = guns->PoolRows();
+    return true;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,20 @@ struct LoadedContent {
     std::unique_ptr<GameContent> game;
 
     // The whole folder; on a bad file nothing and the one sentence that names it.
-    // Without `synthesizeSounds` the clips are named but stay silent (for tests).
+    // Without `synthesizeSounds` the clips are named but stay silent (for tests). With
+    // `gunsLater` the gun folder is read on a thread of its own, off the start-up path: the
+    // guns are there once FinishGuns has returned true.
     [[nodiscard]] static std::unique_ptr<LoadedContent> Load(const std::filesystem::path& folder, std::string& error,
-                                                             bool synthesizeSounds = true);
+                                                             bool synthesizeSounds = true, bool gunsLater = false);
+
+    // Waits for the gun folder if it is still being read, and links the catalogue to it; false,
+    // with the sentence naming the bad file, when it could not be read. Calling it again after a
+    // success does nothing.
+    [[nodiscard]] bool FinishGuns(std::string& error);
+
+private:
+    std::future<GunLibrary::LoadResult> pendingGuns_;
+    void TakeGuns(std::unique_ptr<GunLibrary> library);
 };
 
 }  // namespace app

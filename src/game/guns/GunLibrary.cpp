@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/SceneObject.h"
@@ -245,11 +246,30 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
             result.error = file.string() + ": (top): the file must be named after a gun model in lower case";
             return result;
         }
-        documents[stem] = *json;
+        documents[stem] = std::move(*json);
+    }
+    // Bases first, so that a fault of a base is told in its own file; a base an edition builds on
+    // is read from a copy, the others are handed over whole.
+    std::vector<std::string> order;
+    std::set<std::string> built;
+    for (const auto& [stem, json] : documents) {
+        if (json.is_object() && json.contains("base")) {
+            if (json["base"].is_string()) {
+                built.insert(json["base"].get<std::string>());
+            }
+        } else {
+            order.push_back(stem);
+        }
     }
     for (const auto& [stem, json] : documents) {
+        if (json.is_object() && json.contains("base")) {
+            order.push_back(stem);
+        }
+    }
+    for (const std::string& stem : order) {
+        const OrderedJson& json = documents.at(stem);
         const std::string file = (folder / (stem + ".json")).string();
-        OrderedJson document = json;
+        OrderedJson document;
         if (json.is_object() && json.contains("base")) {
             TemplateReader reader(file);
             if (!reader.Object(json, "", {"base", "palette", "patterns"}, {"base"})) {
@@ -272,8 +292,12 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
                 result.error = reader.Error();
                 return result;
             }
+        } else if (built.count(stem) != 0) {
+            document = json;
+        } else {
+            document = std::move(documents.at(stem));
         }
-        GunTemplate::LoadResult loaded = GunTemplate::Read(document, file, stem, library->presets_);
+        GunTemplate::LoadResult loaded = GunTemplate::Read(std::move(document), file, stem, library->presets_);
         if (!loaded.Ok()) {
             result.error = loaded.error;
             return result;

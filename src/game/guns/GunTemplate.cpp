@@ -18,20 +18,36 @@ namespace {
 constexpr float kPixelsPerUnit = 100.0f;   // sprite units to a world unit
 constexpr float kColliderDepth = 1.0f;     // world units a collider reaches toward the camera
 
-// The members a sprite may draw its palette from: the template's, then its own.
-OrderedJson WithPalette(const OrderedJson& sprite, const OrderedJson& palette) {
+// Gives a sprite the template's palette under its own: the template's slots, then the sprite's.
+void AddPalette(OrderedJson& sprite, const OrderedJson& palette) {
     if (!sprite.is_object() || !palette.is_object() || palette.empty()) {
-        return sprite;
+        return;
     }
-    OrderedJson merged = sprite;
     OrderedJson slots = palette;
     if (const auto own = sprite.find("palette"); own != sprite.end() && own->is_object()) {
         for (const auto& [slot, colour] : own->items()) {
             slots[slot] = colour;
         }
     }
-    merged["palette"] = slots;
-    return merged;
+    sprite["palette"] = std::move(slots);
+}
+
+// Every inline sprite of a tree of objects gets the template's palette.
+void AddPaletteToObjects(OrderedJson& objects, const OrderedJson& palette) {
+    if (!objects.is_array()) {
+        return;
+    }
+    for (OrderedJson& object : objects) {
+        if (!object.is_object()) {
+            continue;
+        }
+        if (const auto sprite = object.find("sprite"); sprite != object.end() && sprite->is_object()) {
+            AddPalette(*sprite, palette);
+        }
+        if (const auto children = object.find("children"); children != object.end()) {
+            AddPaletteToObjects(*children, palette);
+        }
+    }
 }
 
 // Every member a particle set-up may have, each applied to the system with the node's scale.
@@ -326,8 +342,7 @@ public:
     }
 
     // First pass: the tree, placements, sprites, colliders, particles and class names.
-    bool ReadNode(const OrderedJson& json, const std::string& path, int parent, const OrderedJson& palette,
-                  const OrderedJson& namedSprites) {
+    bool ReadNode(const OrderedJson& json, const std::string& path, int parent) {
         if (!reader_.Object(json, path,
                             {"name", "position", "rotation", "scale", "active", "sprite", "order", "flipX", "collider",
                              "part", "particles", "children"},
@@ -350,7 +365,7 @@ public:
             return false;
         }
         if (const auto sprite = json.find("sprite"); sprite != json.end()) {
-            if (!ReadSprite(*sprite, TemplateReader::Join(path, "sprite"), palette, namedSprites, node)) {
+            if (!ReadSprite(*sprite, TemplateReader::Join(path, "sprite"), node)) {
                 return false;
             }
         }
@@ -399,7 +414,7 @@ public:
                 return false;
             }
             for (std::size_t i = 0; i < children->size(); ++i) {
-                if (!ReadNode((*children)[i], TemplateReader::Index(childrenPath, i), self, palette, namedSprites)) {
+                if (!ReadNode((*children)[i], TemplateReader::Index(childrenPath, i), self)) {
                     return false;
                 }
             }
@@ -532,11 +547,9 @@ private:
         return true;
     }
 
-    bool ReadSprite(const OrderedJson& json, const std::string& path, const OrderedJson& palette,
-                    const OrderedJson& namedSprites, GunTemplate::Node& node) {
+    bool ReadSprite(const OrderedJson& json, const std::string& path, GunTemplate::Node& node) {
         if (json.is_string()) {
             const std::string name = json.get<std::string>();
-            (void)namedSprites;
             for (std::size_t i = 0; i < namedNames_.size(); ++i) {
                 if (namedNames_[i] == name) {
                     node.sprite = named_[i];
@@ -546,7 +559,7 @@ private:
             reader_.Fail(path, "no sprite named \"" + name + "\" in the template's sprites");
             return false;
         }
-        engine::SpriteLoadResult loaded = engine::VectorSprite::FromJson(WithPalette(json, palette), reader_.File(), path);
+        engine::SpriteLoadResult loaded = engine::VectorSprite::FromJson(json, reader_.File(), path);
         if (!loaded.Ok()) {
             reader_.FailWith(loaded.error);
             return false;
@@ -558,14 +571,14 @@ private:
 
 public:
     // The template's named sprites, read before the tree.
-    bool ReadNamedSprites(const OrderedJson& json, const std::string& path, const OrderedJson& palette) {
+    bool ReadNamedSprites(const OrderedJson& json, const std::string& path) {
         if (!json.is_object()) {
             reader_.Fail(path, "expected an object of sprites");
             return false;
         }
         for (const auto& [name, sprite] : json.items()) {
             const std::string at = TemplateReader::Join(path, name);
-            engine::SpriteLoadResult loaded = engine::VectorSprite::FromJson(WithPalette(sprite, palette), reader_.File(), at);
+            engine::SpriteLoadResult loaded = engine::VectorSprite::FromJson(sprite, reader_.File(), at);
             if (!loaded.Ok()) {
                 reader_.FailWith(loaded.error);
                 return false;
@@ -664,7 +677,7 @@ private:
 
 }  // namespace
 
-GunTemplate::LoadResult GunTemplate::Read(const OrderedJson& json, const std::string& file, const std::string& name,
+GunTemplate::LoadResult GunTemplate::Read(OrderedJson json, const std::string& file, const std::string& name,
                                           const ParticlePresets& presets) {
     TemplateReader reader(file);
     auto gun = std::unique_ptr<GunTemplate>(new GunTemplate());
@@ -680,6 +693,12 @@ GunTemplate::LoadResult GunTemplate::Read(const OrderedJson& json, const std::st
         reader.Fail("palette", "expected an object of colours");
         result.error = reader.Error();
         return result;
+    }
+    AddPaletteToObjects(json["objects"], palette);
+    if (const auto named = json.find("sprites"); named != json.end() && named->is_object()) {
+        for (auto& [spriteName, sprite] : named->items()) {
+            AddPalette(sprite, palette);
+        }
     }
     const std::optional<std::string> cartridge = reader.String(json["cartridge"], "cartridge");
     if (cartridge) {
@@ -699,17 +718,15 @@ GunTemplate::LoadResult GunTemplate::Read(const OrderedJson& json, const std::st
     root.name = "Gun";
     gun->nodes_.push_back(root);
     Loader loader(reader, gun->nodes_, presets, gun->sprites_);
-    const OrderedJson noSprites = OrderedJson::object();
-    const OrderedJson& named = json.contains("sprites") ? json["sprites"] : noSprites;
     if (!reader.Failed() && json.contains("sprites")) {
-        loader.ReadNamedSprites(named, "sprites", palette);
+        loader.ReadNamedSprites(json["sprites"], "sprites");
     }
     if (!reader.Failed()) {
         if (!json["objects"].is_array()) {
             reader.Fail("objects", "expected a list of objects");
         } else {
             for (std::size_t i = 0; i < json["objects"].size() && !reader.Failed(); ++i) {
-                loader.ReadNode(json["objects"][i], TemplateReader::Index("objects", i), 0, palette, named);
+                loader.ReadNode(json["objects"][i], TemplateReader::Index("objects", i), 0);
             }
         }
     }

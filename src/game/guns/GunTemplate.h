@@ -73,7 +73,7 @@ public:
 
     // Reads a template document (an edition already merged onto its base). `name` is the
     // template's name (its file without ".json").
-    [[nodiscard]] static LoadResult Read(const engine::OrderedJson& json, const std::string& file,
+    [[nodiscard]] static LoadResult Read(engine::OrderedJson json, const std::string& file,
                                          const std::string& name, const ParticlePresets& presets);
 
     [[nodiscard]] const std::string& Name() const { return name_; }

@@ -120,11 +120,17 @@ TEST(GunLibraryTest, AFolderFaultNamesTheFile) {
         << missing.Load().error;
 }
 
-// A whole gun of the shipped content from empty to firing, by touches alone: the router casts
-// from the camera onto each part's collider as the player would.
-TEST(GunLibraryTest, TheShippedAk47IsHandledFromEmptyToFiringByTouchesAlone) {
+// Every automatic model of the shipped content from empty to firing, by touches alone: the router
+// casts from the camera onto each part's collider as the player would, so a collider that covers
+// another part's place fails here.
+class TouchesAlone : public ::testing::TestWithParam<GunType> {};
+
+TEST_P(TouchesAlone, FromEmptyToFiring) {
     testsupport::SimulatorRig rig;
-    GunBase& gun = rig.Spawn(GunType::AK47);
+    if (rig.Spawn(GetParam()).object().GetComponentInChildren<FireSelector>() == nullptr) {
+        GTEST_SKIP() << "not of the automatic family";
+    }
+    GunBase& gun = *rig.Mode().Gun();
     const auto part = [&](const char* name) -> engine::SceneObject& {
         engine::SceneObject* found = nullptr;
         for (GunElementBase* element : gun.object().GetComponentsInChildren<GunElementBase>()) {
@@ -164,5 +170,14 @@ TEST(GunLibraryTest, TheShippedAk47IsHandledFromEmptyToFiringByTouchesAlone) {
     touch("trigger");
     EXPECT_EQ(gun.bulletCount, before - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(AutomaticModels, TouchesAlone,
+                         ::testing::Values(GunType::UZI, GunType::MP5, GunType::UMP9, GunType::VECTOR,
+                                           GunType::VECTORZODIAC, GunType::M4A1, GunType::M4A1PALADIN, GunType::AK47,
+                                           GunType::AK47LAVA, GunType::SCARL, GunType::SCARLEGYPT, GunType::XM8,
+                                           GunType::XM8COMICS),
+                         [](const ::testing::TestParamInfo<GunType>& model) {
+                             return std::string(GunTypeName(model.param));
+                         });
 
 }  // namespace

@@ -70,7 +70,7 @@ ScreenNormalModeSimulator& BuildScreenNormalModeSimulator(engine::Scene& scene, 
     // The top bar: back, the gun's name, hide-the-controls and settings.
     screen.btnBack = UiBuild::AddButton(scene, "btnBack", root, UiBuild::At(kTopLeft, {110, -90}, kCornerButton),
                                         "BACK", kSteelFace, UiBuild::kInk, 36.0f);
-    screen.tmpGunName = UiBuild::AddText(scene, "tmpGunName", root, UiBuild::At({0.5f, 1.0f}, {0, -84}, {1000, 96}), "",
+    screen.tmpGunName = UiBuild::AddText(scene, "tmpGunName", root, UiBuild::At({0.5f, 1.0f}, {0, -112}, {1000, 96}), "",
                                          68.0f, UiBuild::kInk);
     engine::Button& hide = UiBuild::AddButton(
         scene, "btnHideUI", root, UiBuild::At(kTopRight, {-280, -90}, kCornerButton), "", kSteelFace, UiBuild::kInk);
@@ -127,7 +127,7 @@ ScreenNormalModeSimulator& BuildScreenNormalModeSimulator(engine::Scene& scene, 
         UiBuild::AddDecor(scene, "imgFrame", &light.transform(), engine::RectLayout::Stretch(), Color::White());
     frame.sprite = sprites != nullptr ? sprites->Find("simulator/hint") : nullptr;
     UiBuild::AddText(scene, "tmpHint", &light.transform(), UiBuild::At({0.5f, 0.0f}, {0, -40}, {1200, 56}),
-                     "Touch the magazine, the handle, the selector and the trigger", 36.0f, UiBuild::kAmber);
+                     "Touch the parts of the gun to load, cock and fire it", 36.0f, UiBuild::kAmber);
     engine::Runtime::Current().tweens().ScaleLocal(light.transform(), 1.04f, 0.6f,
                                                    {.loops = -1, .loopType = engine::LoopType::Yoyo});
     light.SetActive(false);

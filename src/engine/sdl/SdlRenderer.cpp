@@ -141,6 +141,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> font
 SdlRenderer::~SdlRenderer() {
     text_.Clear();
     sprites_.Clear();
+    SDL_FreeSurface(pictureBuffer_);
 }
 
 Vector2 SdlRenderer::OutputSize() const {
@@ -406,8 +407,7 @@ std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw
         return std::nullopt;
     }
 
-    SDL_Surface* const surface =
-        SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* const surface = PictureSurface(picture.width, picture.height);
     if (surface == nullptr) {
         return std::nullopt;
     }
@@ -441,13 +441,34 @@ std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw
         }
     }
     picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(surface);  // the view; the pixels stay for the next picture
     if (picture.texture == nullptr) {
         return std::nullopt;
     }
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
     return picture;
+}
+
+SDL_Surface* SdlRenderer::PictureSurface(int width, int height) {
+    // One buffer for every picture, grown to the largest yet: making pictures leaves no trail of
+    // freed blocks of a megabyte or two behind.
+    if (pictureBuffer_ == nullptr || pictureBuffer_->w < width || pictureBuffer_->h < height) {
+        const int w = std::max(width, pictureBuffer_ != nullptr ? pictureBuffer_->w : 0);
+        const int h = std::max(height, pictureBuffer_ != nullptr ? pictureBuffer_->h : 0);
+        SDL_FreeSurface(pictureBuffer_);
+        pictureBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (pictureBuffer_ == nullptr) {
+            return nullptr;
+        }
+    }
+    auto* const pixels = static_cast<Uint8*>(pictureBuffer_->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pictureBuffer_->pitch,
+                    static_cast<std::size_t>(width) * 4, Uint8{0});
+    }
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pictureBuffer_->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
 }
 
 void SdlRenderer::ShowPicture(const SdlSpriteCache::Picture& picture, const SdlSpriteCache::Pose& pose, Color tint) {

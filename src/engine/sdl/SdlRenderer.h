@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlText.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 struct SDL_Color;
 
@@ -89,6 +90,8 @@ private:
     [[nodiscard]] std::optional<SdlSpriteCache::Picture> MakePicture(const SpriteDraw& draw,
                                                                      const SdlSpriteCache::Pose& pose,
                                                                      float outputHeight);
+    // A cleared surface of this size to draw a picture on, borrowing the picture buffer's pixels.
+    [[nodiscard]] SDL_Surface* PictureSurface(int width, int height);
     void ShowPicture(const SdlSpriteCache::Picture& picture, const SdlSpriteCache::Pose& pose, Color tint);
     void DrawSpriteAsTriangles(const SpriteDraw& draw, float outputHeight);
     void FillFlatRect(const FlatRect& rect);
@@ -106,8 +109,9 @@ private:
     DrawList spriteTriangles_;  // one sprite's triangles, for a picture or drawn as they are
     std::vector<SDL_Vertex> spriteVertices_;
     std::vector<Color> slotColors_;  // the sprite's palette slots as the current draw resolves them
-    std::vector<Rect> clips_;        // the effective (intersected) clip of each open push
-    bool clipEmpty_ = false;         // the innermost clip covers no whole pixel
+    SDL_Surface* pictureBuffer_ = nullptr;
+    std::vector<Rect> clips_;  // the effective (intersected) clip of each open push
+    bool clipEmpty_ = false;   // the innermost clip covers no whole pixel
     Stats stats_;
 };
 

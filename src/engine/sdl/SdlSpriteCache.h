@@ -30,11 +30,11 @@ namespace engine::sdl {
 class SdlSpriteCache {
 public:
     struct Limits {
-        std::size_t maxBytes = 24u << 20;  // texture memory, four bytes a pixel
+        std::size_t maxBytes = 16u << 20;  // texture memory, four bytes a pixel
         float scaleStep = 0.04f;           // the width of a step of scales, as a share of the scale
         int newPictures = 6;               // pictures one sprite may get within `newPictureFrames`
         int newPictureFrames = 30;
-        std::size_t posesPerSprite = 12;  // pictures one sprite keeps at most
+        std::size_t posesPerSprite = 8;  // pictures one sprite keeps at most
     };
 
     // Where and how a sprite lies on the screen, in SDL's pixels (y down).
@@ -113,7 +113,7 @@ private:
         std::vector<Color> colors;
         bool mirrored = false;
         std::vector<Shown> pictures;
-        float lastScale = 0.0f;                // the scale the previous draw asked for
+        float lastScale = 0.0f;                 // the scale the previous draw asked for
         std::vector<std::uint64_t> madeFrames;  // when its latest pictures were made, oldest first
     };
 

@@ -80,6 +80,12 @@ bool SdlSpriteCache::MayMakeNew(const Subject& subject) const {
     return recent < limits_.newPictures;
 }
 
+std::size_t SdlSpriteCache::PlacesFor(const Subject& subject) const {
+    const bool small =
+        !subject.pictures.empty() && BytesOf(subject.pictures.back().picture) <= limits_.smallPictureBytes;
+    return small ? limits_.posesPerSmallSprite : limits_.posesPerSprite;
+}
+
 SdlSpriteCache::Choice SdlSpriteCache::Choose(const Key& key, const Pose& pose) {
     Subject* const subject = Find(key);
     if (subject == nullptr) {
@@ -115,7 +121,7 @@ SdlSpriteCache::Choice SdlSpriteCache::Choose(const Key& key, const Pose& pose) 
     // A picture shown in this frame or the last is never given up for another pose, so that many
     // copies of one sprite in a still scene settle instead of taking turns; and moving one by under
     // half a pixel is good enough that it takes a free place only.
-    const bool room = subject->pictures.size() < limits_.posesPerSprite ||
+    const bool room = subject->pictures.size() < PlacesFor(*subject) ||
                       (bestFit == Fit::Warped && IdlePicture(*subject) != subject->pictures.end());
     const bool makeNew = sizeSettled && room && MayMakeNew(*subject);
     if (!makeNew) {
@@ -149,7 +155,7 @@ void SdlSpriteCache::Store(const Key& key, const Pose& pose, const Picture& pict
     }
     // Past the limit, an idle picture makes way; with none idle (a zoom into a new step while every
     // picture is on screen) the sprite keeps one more for now, within the memory limit.
-    if (subject->pictures.size() >= limits_.posesPerSprite) {
+    if (subject->pictures.size() >= PlacesFor(*subject)) {
         if (const auto idle = IdlePicture(*subject); idle != subject->pictures.end()) {
             DropPicture(*subject, static_cast<std::size_t>(idle - subject->pictures.begin()));
         }

@@ -35,6 +35,9 @@ public:
         int newPictures = 6;               // pictures one sprite may get within `newPictureFrames`
         int newPictureFrames = 30;
         std::size_t posesPerSprite = 8;  // pictures one sprite keeps at most
+        // A small sprite (casings, a belt's rounds) may keep one for each of its many copies.
+        std::size_t posesPerSmallSprite = 64;
+        std::size_t smallPictureBytes = 64u << 10;
     };
 
     // Where and how a sprite lies on the screen, in SDL's pixels (y down).
@@ -120,6 +123,7 @@ private:
     [[nodiscard]] int StepOf(float scale) const;
     [[nodiscard]] Subject* Find(const Key& key);
     [[nodiscard]] bool MayMakeNew(const Subject& subject) const;
+    [[nodiscard]] std::size_t PlacesFor(const Subject& subject) const;
     // The least recently shown picture not shown in this frame or the last.
     [[nodiscard]] std::vector<Shown>::iterator IdlePicture(Subject& subject) const;
     void Evict();

@@ -782,7 +782,7 @@ TEST_F(SdlRendererSpriteTest, APictureIsCutByTheClip) {
 // the pictures are made the scene stays as it is frame after frame instead of taking turns.
 TEST_F(SdlRendererSpriteTest, ManyCopiesOfOneSpriteSettle) {
     SdlSpriteCache::Limits limits;
-    limits.posesPerSprite = 4;
+    limits.posesPerSmallSprite = 4;
     Open(limits);
     const VectorSprite part = Part();
     DrawList list;

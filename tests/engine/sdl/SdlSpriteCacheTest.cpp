@@ -26,7 +26,8 @@ SdlSpriteCache::Picture PictureFor(const SdlSpriteCache::Pose& pose) {
     SdlSpriteCache::Picture picture;
     picture.width = 100;
     picture.height = 50;
-    picture.origin = {pose.origin.x - std::floor(pose.origin.x) + 10.0f, pose.origin.y - std::floor(pose.origin.y) + 5.0f};
+    picture.origin = {pose.origin.x - std::floor(pose.origin.x) + 10.0f,
+                      pose.origin.y - std::floor(pose.origin.y) + 5.0f};
     picture.scale = pose.scale;
     picture.turn = pose.turn;
     return picture;
@@ -81,6 +82,7 @@ TEST(SdlSpriteCacheTest, NewPosesGetAFewNewPicturesInAWhile) {
 TEST(SdlSpriteCacheTest, OnlyIdlePicturesMakeWayForNewPoses) {
     SdlSpriteCache::Limits limits;
     limits.posesPerSprite = 2;
+    limits.smallPictureBytes = 0;
     limits.newPictures = 100;
     SdlSpriteCache cache(limits);
     const std::vector<Color> colours;
@@ -106,6 +108,27 @@ TEST(SdlSpriteCacheTest, OnlyIdlePicturesMakeWayForNewPoses) {
     EXPECT_EQ(SdlSpriteCache::FitOf(*cache.Choose(key, a).picture, a), SdlSpriteCache::Fit::Exact) << "a was kept";
     EXPECT_EQ(SdlSpriteCache::FitOf(*cache.Choose(key, turned).picture, turned), SdlSpriteCache::Fit::Exact);
     EXPECT_EQ(SdlSpriteCache::FitOf(*cache.Choose(key, b).picture, b), SdlSpriteCache::Fit::Warped) << "b made way";
+}
+
+// The rounds of a belt or the casings in the air are one small sprite many times over, each in a
+// pose of its own: each may have its own picture, where a big sprite keeps a few.
+TEST(SdlSpriteCacheTest, ASmallSpriteKeepsAPictureForEachOfItsManyCopies) {
+    for (const bool small : {true, false}) {
+        SdlSpriteCache::Limits limits;
+        limits.newPictures = 100;
+        limits.smallPictureBytes = small ? kPictureBytes : kPictureBytes - 1;
+        SdlSpriteCache cache(limits);
+        const std::vector<Color> colours;
+        const SdlSpriteCache::Key key{1, colours, false};
+        cache.BeginFrame();
+        for (int copy = 0; copy < 20; ++copy) {
+            const SdlSpriteCache::Pose pose = PoseAt({100, 100}, 2.0f, 2.0f * kDegree * static_cast<float>(copy));
+            if (cache.Choose(key, pose).makeNew) {
+                cache.Store(key, pose, PictureFor(pose));
+            }
+        }
+        EXPECT_EQ(cache.PictureCount(), small ? 20u : limits.posesPerSprite) << (small ? "small" : "big");
+    }
 }
 
 TEST(SdlSpriteCacheTest, MemoryIsBoundedByEvictingTheLeastRecentlyShown) {

@@ -7,12 +7,14 @@
 // is shown, so a colour change costs nothing new.
 //
 // A sprite keeps a few pictures, one per pose it has been seen in, so the handful of poses a recoil
-// runs through again and again are each drawn once and then shown pixel for pixel. A pose that
-// keeps changing (a casing tumbling, a zoom) would need a new picture every frame; so a sprite may
-// have only a few new pictures in a short while, and past that the nearest one it has is shown
-// turned, scaled or shifted to the pose. Scales are sorted into steps of a few percent: within a
-// step a picture is stretched rather than made again until the scale holds still. Memory is
-// bounded: the least recently used pictures go first, never one the current frame has shown.
+// runs through again and again are each drawn once and then shown pixel for pixel (a small sprite
+// drawn many times over, like a belt's rounds, keeps one per copy). A pose that keeps changing (a
+// casing tumbling, a zoom) would need a new picture every frame; so a sprite may have only a few
+// new pictures in a short while, a picture shown in this frame or the last never makes way for
+// another pose, and otherwise the nearest picture is shown turned, scaled or moved to the whole
+// pixel. Scales are sorted into steps of a few percent: within a step a picture is stretched
+// rather than made again until the scale holds still. Memory is bounded: the least recently shown
+// pictures go first, never one the current frame has shown.
 #pragma once
 
 #include <cstddef>

@@ -424,7 +424,8 @@ std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw
     }
     // SDL blends a texture by its straight colour, so the coverage is divided out again.
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = p >> 24;

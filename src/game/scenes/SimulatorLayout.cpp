@@ -127,7 +127,7 @@ ScreenNormalModeSimulator& BuildScreenNormalModeSimulator(engine::Scene& scene, 
         UiBuild::AddDecor(scene, "imgFrame", &light.transform(), engine::RectLayout::Stretch(), Color::White());
     frame.sprite = sprites != nullptr ? sprites->Find("simulator/hint") : nullptr;
     UiBuild::AddText(scene, "tmpHint", &light.transform(), UiBuild::At({0.5f, 0.0f}, {0, -40}, {1200, 56}),
-                     "Touch the magazine, the handle, the selector and the trigger", 36.0f, UiBuild::kAmber);
+                     "Touch the parts of the gun to load, cock and fire it", 36.0f, UiBuild::kAmber);
     engine::Runtime::Current().tweens().ScaleLocal(light.transform(), 1.04f, 0.6f,
                                                    {.loops = -1, .loopType = engine::LoopType::Yoyo});
     light.SetActive(false);

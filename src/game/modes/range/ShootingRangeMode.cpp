@@ -54,6 +54,11 @@ void ShootingRangeMode::OnShow(const ShootingRangeContent& level, int index) {
     SetActive(tfBG, true);
     ClearChildren(tfBoardContainer);
     ShowRangeView();
+    // Confetti of the last pass waited, frozen, while the range was hidden.
+    if (engine::ParticleSystem* confetti = fxConfetti.Get()) {
+        confetti->Stop();
+        confetti->Clear();
+    }
 
     const std::vector<ChallengeContent>& levels = content.gunChallenge.listChanllenges;
     if (index < 0 || index >= static_cast<int>(levels.size())) {
@@ -125,7 +130,7 @@ void ShootingRangeMode::OnUpdate() {
         }
         return;
     }
-    engine::Log::Warning("Time has run out!");
+    engine::Log::Debug("Time has run out!");
     isWarning = false;
     timerIsRunning = false;
     timeRemaining = 0.0f;
@@ -140,6 +145,7 @@ engine::Routine ShootingRangeMode::Warning() {
     while (true) {
         co_await engine::WaitSeconds{1.0};
         --count;
+        engine::Log::Debug("Warning beep");
         if (AudioManager* audio = AudioManager::Instance()) {
             audio->PlayOnceShot(AudioType::WARNING);
         }

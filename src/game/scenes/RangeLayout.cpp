@@ -427,6 +427,8 @@ ScreenShootingRangeSelectLevel& BuildScreenShootingRangeSelectLevel(engine::Scen
     // Two rows of five in a list that scrolls when a gun has more.
     engine::SceneObject& list =
         UiBuild::Widget(scene, "scrollLevels", root, UiBuild::At(kCentre, {0, -70}, {1640, 700}));
+    // A faint backing that takes a drag between the rows too.
+    UiBuild::AddImage(list, UiBuild::kPanel.WithAlpha(0.35f), 28.0f);
     auto& viewport = *list.GetComponent<engine::RectTransform>();
     viewport.SetClipsChildren(true);
     engine::ScrollList& scroll = list.AddComponent<engine::ScrollList>();

@@ -34,6 +34,7 @@ struct RangeRig {
             user->dataSave.isUnlockMasterMode = true;
         }
         n.rig.store.SetInt(ProgressKeys::kFirstMaster, 1);
+        n.Menu().OnShow();  // its open master-mode button
         // A game some seconds old, as a player's always is by the range: every rate has passed.
         n.rig.Seconds(2);
     }

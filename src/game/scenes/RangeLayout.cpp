@@ -162,7 +162,7 @@ engine::Prefab RangeHoleTemplate(const engine::SpriteLibrary& sprites) {
         renderer.sprite = hole;
         renderer.sortingLayer = kRangeBoardLayer;
         renderer.orderInLayer = 5;
-        renderer.pixelsPerUnit = 100.0f;
+        renderer.pixelsPerUnit = 75.0f;  // 0.2 board units across: a few pixels at 150 m
     });
 }
 
@@ -557,7 +557,7 @@ ScreenShootingRangeTutorial& BuildScreenShootingRangeTutorial(engine::Scene& sce
     AddLabel(scene, "tmpTitle", root, kTop, {0, -110}, {1000, 80}, "RANGE TRAINING", 56.0f, UiBuild::kInk);
     // The target up range, with the hole the shot will leave.
     engine::SceneObject& target =
-        UiBuild::Widget(scene, "imgTarget", root, UiBuild::At(kCentre, {330, 110}, {380, 380}));
+        UiBuild::Widget(scene, "imgTarget", root, UiBuild::At(kCentre, {360, -150}, {380, 380}));
     engine::Image& face = UiBuild::AddImage(target, Color::White());
     face.sprite = sprites != nullptr ? sprites->Find("range/board") : nullptr;
     face.raycastTarget = false;

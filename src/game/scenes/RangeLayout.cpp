@@ -3,6 +3,7 @@
 // screens keep the top centre clear for the banner and the left middle for the rectangle ad.
 #include "game/scenes/RangeLayout.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/BoxCollider.h"
@@ -39,7 +40,7 @@ constexpr Vector2 kBottomRight{1.0f, 0.0f};
 constexpr Vector2 kCornerButton{150.0f, 120.0f};
 constexpr Color kFire = Color::FromHex(0xc8401e);
 constexpr Color kBest = Color::FromHex(0x58d06a);
-constexpr Color kPlate{0.09f, 0.10f, 0.11f, 0.72f};  // a see-through dark plate over the world
+constexpr Color kPlate = Color::FromHex(0x1c1e22);  // a dark plate over the world, opaque: no blending
 
 // The range's world, in the board container's space.
 constexpr Vector3 kRangeOrigin{0.0f, 0.0f, 200.0f};
@@ -63,13 +64,17 @@ engine::SpriteRenderer& AddSprite(engine::Scene& scene, const std::string& name,
     return renderer;
 }
 
-// The lane: sky and a far tree line, the berm behind the targets, the floor with its distance
-// stripes, concrete walls on both sides and baffles overhead.
+// The lane, an indoor range: floor with its distance stripes, concrete walls, a ceiling with
+// baffles, and the berm before the far wall. Every pixel of the view is one of these once, in flat
+// colours, so the software renderer fills each a span at a time.
 void AddScenery(engine::Scene& scene, Transform* bg, const engine::SpriteLibrary& sprites) {
-    AddSprite(scene, "imgSky", bg, sprites, "range/sky", kRangeSceneryLayer, 0, 10.0f, {0, kGround, 30});
+    constexpr float kWallTop = 1.3f;  // the walls' height over the camera
+    AddSprite(scene, "imgBackWall", bg, sprites, "range/backwall", kRangeSceneryLayer, 0, 100.0f, {0, kGround, 9.3f});
     AddSprite(scene, "imgBerm", bg, sprites, "range/berm", kRangeSceneryLayer, 1, 100.0f, {0, kGround, 9.2f});
-    AddSprite(scene, "imgGround", bg, sprites, "range/ground", kRangeSceneryLayer, 2, 100.0f, {0, kGround, -0.15f},
+    AddSprite(scene, "imgGround", bg, sprites, "range/ground", kRangeSceneryLayer, 0, 100.0f, {0, kGround, -0.15f},
               {90, 0, 0});
+    AddSprite(scene, "imgCeiling", bg, sprites, "range/ceiling", ShootingRangeMode::kCeilingLayer, 0, 100.0f,
+              {0, kWallTop, -0.15f}, {90, 0, 0});
     AddSprite(scene, "imgWallLeft", bg, sprites, "range/wall", kRangeSceneryLayer, 3, 100.0f, {-1.2f, kGround, -0.15f},
               {0, -90, 0});
     AddSprite(scene, "imgWallRight", bg, sprites, "range/wall", kRangeSceneryLayer, 3, 100.0f, {1.2f, kGround, -0.15f},
@@ -77,7 +82,7 @@ void AddScenery(engine::Scene& scene, Transform* bg, const engine::SpriteLibrary
     const float baffles[] = {0.9f, 2.2f, 3.6f, 5.2f, 7.0f};
     for (int i = 0; i < 5; ++i) {
         AddSprite(scene, "imgBaffle_" + std::to_string(i), bg, sprites, "range/baffle", kRangeSceneryLayer, 4, 100.0f,
-                  {0, 1.05f, baffles[i]});
+                  {0, kWallTop - 0.12f, baffles[i]});
     }
 }
 
@@ -215,6 +220,9 @@ ShootingRangeMode& BuildShootingRangeMode(engine::Scene& scene, const GameConten
     mode.tfboard = &content.rangeBoardTemplate;
     mode.tfBoardContainer = scene.CreateObject("tfBoardContainer", &object.transform()).transform();
     engine::SceneObject& bg = scene.CreateObject("tfBG", &object.transform());
+    // The lane runs along the board's line, square to the camera's view, so the far wall and the
+    // baffles face it flat.
+    bg.transform().SetLocalEulerAngles({0, std::atan2(0.02f, 1.0f) * engine::kRadToDeg, 0});
     mode.tfBG = bg.transform();
     if (content.sprites != nullptr) {
         AddScenery(scene, &bg.transform(), *content.sprites);

@@ -27,10 +27,10 @@ using engine::OrderedJson;
 
 namespace {
 
-constexpr float kPixelsPerUnit = 100.0f;               // as the gun templates' sprites are drawn
-constexpr float kReticleSize = 0.45f;                  // first-person units across: about 70 reference px
-constexpr engine::Vector2 kScopeSize{620.0f, 620.0f};  // the eyepiece's window, reference px
-constexpr float kScopeRim = 1.42f;                     // the rim's square over the window's: it covers its corners
+constexpr float kPixelsPerUnit = 100.0f;  // as the gun templates' sprites are drawn
+constexpr float kReticleSize = 0.45f;     // first-person units across: about 70 reference px
+// The eyepiece: a round window in a dark square as large as the zoom view's, whose corners it covers.
+constexpr engine::Vector2 kScopeSize{600.0f, 600.0f};
 
 // Where a node of the template sits in the gun's root space.
 engine::Vector3 RootPositionOf(const GunTemplate& gun, const GunTemplate::Node& node) {
@@ -302,7 +302,7 @@ void RangeGunLibrary::Build(GunType type, Entry& entry, const engine::SpriteLibr
             overlay.AddComponent<engine::Panel>(engine::UiLayer::Screens, -1);
             engine::SceneObject& rim = scene.CreateObject("imgEyepiece", &overlay.transform());
             rim.AddComponent<engine::RectTransform>(
-                engine::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kScopeSize * kScopeRim});
+                engine::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kScopeSize});
             engine::Image& image = rim.AddComponent<engine::Image>();
             image.sprite = eyepiece;
             image.raycastTarget = false;

@@ -237,6 +237,7 @@ void ShootingRangeMode::ShowRangeView() {
     eye.SetPosition(position);
     eye.SetRotation(rotation);
     camera->SetPerspective(kFieldOfView, saved_.nearPlane, saved_.farPlane);
+    camera->SetLayerMask(saved_.layerMask & ~(1u << kCeilingLayer));
     if (engine::Transform* gunPlane = tfFppGun.Get()) {
         gunPlane->SetPosition(position + forward * kGunPlaneDistance);
         gunPlane->SetRotation(rotation);
@@ -259,6 +260,7 @@ void ShootingRangeMode::HideRangeView() {
     rangeView_ = false;
     camera->transform().SetPosition(saved_.position);
     camera->transform().SetRotation(saved_.rotation);
+    camera->SetLayerMask(saved_.layerMask);
     if (saved_.orthographic) {
         camera->SetOrthographic(saved_.size, saved_.nearPlane, saved_.farPlane);
     } else {

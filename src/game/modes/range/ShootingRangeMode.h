@@ -5,6 +5,8 @@
 // when the range is hidden.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/ParticleSystem.h"
@@ -29,6 +31,10 @@ public:
     static constexpr double kResultPause = 1.0;            // real seconds before the result
     static constexpr float kBoardHomeSeconds = 1.0f;
     static constexpr int kWarningFrom = 4;  // seconds left when the beeps begin
+    // The range's ceiling is drawn by the zoom view alone: the main view leaves it to the frame's
+    // black, which is what an unlit roof looks like, and spares the software renderer a fifth of the
+    // screen. Under the scenery's layer, which hangs below it.
+    static constexpr int kCeilingLayer = 1;
 
     ShootingRangeContent content;
     int shootingRangeIndex = 0;
@@ -84,5 +90,6 @@ private:
         float fieldOfView = 60.0f;
         float nearPlane = 0.3f;
         float farPlane = 1000.0f;
+        std::uint32_t layerMask = 0xffffffffu;
     } saved_;
 };

@@ -64,14 +64,15 @@ engine::SpriteRenderer& AddSprite(engine::Scene& scene, const std::string& name,
     return renderer;
 }
 
-// The lane, an indoor range: floor with its distance stripes, concrete walls, a ceiling with
-// baffles, and the berm before the far wall. Every pixel of the view is one of these once, in flat
-// colours, so the software renderer fills each a span at a time.
+// The lane: the floor with its distance stripes between concrete walls, the firing line's roof
+// with its baffles, and past the roof the range open to the sky over the berm behind the targets.
+// The walls, floor and roof take the view once each in flat colours, so the software renderer fills
+// them a span at a time; the sky shows only through the opening.
 void AddScenery(engine::Scene& scene, Transform* bg, const engine::SpriteLibrary& sprites) {
     constexpr float kWallTop = 1.3f;  // the walls' height over the camera
-    AddSprite(scene, "imgBackWall", bg, sprites, "range/backwall", kRangeSceneryLayer, 0, 100.0f, {0, kGround, 9.3f});
+    AddSprite(scene, "imgSky", bg, sprites, "range/sky", kRangeSceneryLayer, 0, 100.0f, {0, kGround, 9.35f});
     AddSprite(scene, "imgBerm", bg, sprites, "range/berm", kRangeSceneryLayer, 1, 100.0f, {0, kGround, 9.2f});
-    AddSprite(scene, "imgGround", bg, sprites, "range/ground", kRangeSceneryLayer, 0, 100.0f, {0, kGround, -0.15f},
+    AddSprite(scene, "imgGround", bg, sprites, "range/ground", kRangeSceneryLayer, 1, 100.0f, {0, kGround, -0.15f},
               {90, 0, 0});
     AddSprite(scene, "imgCeiling", bg, sprites, "range/ceiling", ShootingRangeMode::kCeilingLayer, 0, 100.0f,
               {0, kWallTop, -0.15f}, {90, 0, 0});
@@ -79,7 +80,7 @@ void AddScenery(engine::Scene& scene, Transform* bg, const engine::SpriteLibrary
               {0, -90, 0});
     AddSprite(scene, "imgWallRight", bg, sprites, "range/wall", kRangeSceneryLayer, 3, 100.0f, {1.2f, kGround, -0.15f},
               {0, -90, 0});
-    const float baffles[] = {0.9f, 2.2f, 3.6f, 5.2f, 7.0f};
+    const float baffles[] = {0.9f, 2.2f, 3.6f, 4.9f, 5.9f};
     for (int i = 0; i < 5; ++i) {
         AddSprite(scene, "imgBaffle_" + std::to_string(i), bg, sprites, "range/baffle", kRangeSceneryLayer, 4, 100.0f,
                   {0, kWallTop - 0.12f, baffles[i]});

@@ -23,6 +23,7 @@
 #include "engine/SceneObject.h"
 #include "engine/UiSystem.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "game/core/DataManager.h"
 #include "game/core/DataUser.h"
 #include "game/core/GameManager.h"
@@ -168,8 +169,12 @@ void BM_RangeLevelFrameDrawn(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["budget_ms"] = 1000.0 / 60.0 / 2.0;
-    state.counters["triangles"] = static_cast<double>(created.backend->LastFrameStats().triangles);
-    state.counters["geometry_calls"] = created.backend->LastFrameStats().geometryCalls;
+    const engine::sdl::SdlRenderer::Stats& stats = created.backend->LastFrameStats();
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["geometry_calls"] = stats.geometryCalls;
+    // Sprites shown from the renderer's pictures and drawn as triangles in the last frame.
+    state.counters["sprite_pictures"] = stats.spritePictures;
+    state.counters["sprites_as_triangles"] = stats.spritesAsTriangles;
     created.backend->Detach(*level.rt);
 }
 BENCHMARK(BM_RangeLevelFrameDrawn)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(300);

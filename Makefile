@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench gallery format lint clean
+.PHONY: all bootstrap configure build run test bench gallery format lint clean sanitize sanitize-build
 
 all: build
 
@@ -21,6 +21,25 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
+
+# The test suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of its own. The first report aborts the process, so the test that met it fails.
+# SANITIZE_TESTS=REGEX runs only the tests whose names match.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_TESTS ?=
+SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
+
+sanitize-build: bootstrap
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DARMORY_TESTS=ON -DARMORY_BENCH=OFF \
+		-DARMORY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target armory armory_tests
+
+sanitize: sanitize-build
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 \
+		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
 
 bench: build
 	$(BUILD_DIR)/armory_bench

@@ -95,7 +95,7 @@ bool ParseNumber(const std::string& word, double& out) {
 
 const std::vector<std::string>& KnownKeyNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"back", "space", "enter", "left", "right", "up", "down"};
+        std::vector<std::string> all{"back", "backspace", "space", "enter", "left", "right", "up", "down"};
         for (char c = 'a'; c <= 'z'; ++c) {
             all.emplace_back(1, c);
         }
@@ -103,8 +103,8 @@ const std::vector<std::string>& KnownKeyNames() {
             all.emplace_back(1, c);
         }
         for (const char* pad :
-             {"gamepad_a", "gamepad_x", "gamepad_y", "gamepad_lb", "gamepad_rb", "gamepad_lt", "gamepad_rt",
-              "gamepad_start", "gamepad_up", "gamepad_down", "gamepad_left", "gamepad_right"}) {
+             {"gamepad_a", "gamepad_b", "gamepad_x", "gamepad_y", "gamepad_lb", "gamepad_rb", "gamepad_lt",
+              "gamepad_rt", "gamepad_start", "gamepad_up", "gamepad_down", "gamepad_left", "gamepad_right"}) {
             all.emplace_back(pad);
         }
         return all;

@@ -55,26 +55,27 @@ TEST_P(ScriptRejects, NamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptRejects,
-    ::testing::Values(BadScript{"tap a\nfly away\n", "bad.txt:2: unknown command 'fly'"},
-                      BadScript{"wait soon\n", "bad.txt:1: 'soon' is not a number"},
-                      BadScript{"frames 2.5\n", "bad.txt:1: '2.5' is not a whole number of frames"},
-                      BadScript{"tap\n", "bad.txt:1: tap is missing an argument"},
-                      BadScript{"quit now\n", "bad.txt:1: quit takes no more arguments, got 'now'"},
-                      BadScript{"network maybe\n", "bad.txt:1: network takes on or off, not 'maybe'"},
-                      BadScript{"expect-text a\n", "bad.txt:1: expect-text needs a value after its other arguments"},
-                      BadScript{"wait -1\n", "bad.txt:1: a duration cannot be negative"},
-                      BadScript{"wait nan\n", "bad.txt:1: 'nan' is not a number"},
-                      BadScript{"key back\nkey bakc\n",
-                                "bad.txt:2: unknown key 'bakc'; the keys are back, space, enter, left, right, up, "
-                                "down, a to z, 0 to 9, gamepad_a, gamepad_x, gamepad_y, gamepad_lb, gamepad_rb, "
-                                "gamepad_lt, gamepad_rt, gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
-                                "gamepad_right"},
-                      BadScript{"key Back\n",
-                                "bad.txt:1: unknown key 'Back'; the keys are back, space, enter, "
-                                "left, right, up, down, a to z, 0 to 9, gamepad_a, gamepad_x, "
-                                "gamepad_y, gamepad_lb, gamepad_rb, gamepad_lt, gamepad_rt, "
-                                "gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
-                                "gamepad_right"}));
+    ::testing::Values(
+        BadScript{"tap a\nfly away\n", "bad.txt:2: unknown command 'fly'"},
+        BadScript{"wait soon\n", "bad.txt:1: 'soon' is not a number"},
+        BadScript{"frames 2.5\n", "bad.txt:1: '2.5' is not a whole number of frames"},
+        BadScript{"tap\n", "bad.txt:1: tap is missing an argument"},
+        BadScript{"quit now\n", "bad.txt:1: quit takes no more arguments, got 'now'"},
+        BadScript{"network maybe\n", "bad.txt:1: network takes on or off, not 'maybe'"},
+        BadScript{"expect-text a\n", "bad.txt:1: expect-text needs a value after its other arguments"},
+        BadScript{"wait -1\n", "bad.txt:1: a duration cannot be negative"},
+        BadScript{"wait nan\n", "bad.txt:1: 'nan' is not a number"},
+        BadScript{"key back\nkey bakc\n",
+                  "bad.txt:2: unknown key 'bakc'; the keys are back, backspace, space, enter, left, right, "
+                  "up, down, a to z, 0 to 9, gamepad_a, gamepad_b, gamepad_x, gamepad_y, gamepad_lb, gamepad_rb, "
+                  "gamepad_lt, gamepad_rt, gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
+                  "gamepad_right"},
+        BadScript{"key Back\n",
+                  "bad.txt:1: unknown key 'Back'; the keys are back, backspace, space, enter, "
+                  "left, right, up, down, a to z, 0 to 9, gamepad_a, gamepad_b, gamepad_x, "
+                  "gamepad_y, gamepad_lb, gamepad_rb, gamepad_lt, gamepad_rt, "
+                  "gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
+                  "gamepad_right"}));
 
 // `key` takes exactly the names the input layer gives the game from a keyboard or controller:
 // a name missing here could not be scripted, a name only here would press what no device can.

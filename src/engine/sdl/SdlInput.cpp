@@ -46,6 +46,8 @@ std::string_view SdlInput::KeyName(std::int32_t sdlKeycode) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return "back";
+        case SDLK_BACKSPACE:
+            return "backspace";
         case SDLK_SPACE:
             return "space";
         case SDLK_RETURN:
@@ -77,7 +79,7 @@ std::string_view SdlInput::GamepadButtonName(int sdlButton) {
         case SDL_CONTROLLER_BUTTON_A:
             return "gamepad_a";
         case SDL_CONTROLLER_BUTTON_B:
-            return "back";
+            return "gamepad_b";
         case SDL_CONTROLLER_BUTTON_X:
             return "gamepad_x";
         case SDL_CONTROLLER_BUTTON_Y:
@@ -118,6 +120,17 @@ void SdlInput::LeaveBackground(Runtime& runtime) {
 }
 
 void SdlInput::ReleaseBackground(Runtime& runtime) { LeaveBackground(runtime); }
+
+bool SdlInput::ToggleFullscreen(std::uint32_t windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return false;
+    }
+    // The desktop's own mode: no change of resolution, so switching is quick and the window's
+    // size comes back as it was.
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return SDL_SetWindowFullscreen(window, full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0;
+}
 
 SdlInput::TriggerState& SdlInput::TriggersOf(std::int32_t instanceId) {
     const auto it = std::find_if(triggers_.begin(), triggers_.end(),
@@ -199,6 +212,13 @@ void SdlInput::Handle(const SDL_Event& event, Runtime& runtime) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat != 0) {
+                break;
+            }
+            // F11 belongs to the window, not to the game: it works behind an ad card too.
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.type == SDL_KEYDOWN) {
+                    ToggleFullscreen(event.key.windowID);
+                }
                 break;
             }
             QueueKey(runtime, KeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);

@@ -1,6 +1,7 @@
 // Turns SDL's events into what the engine understands: the primary pointer (left mouse button
 // or the first finger) in screen pixels with the origin at the bottom-left, named keys, gamepad
-// buttons as keys, the window going to the background and back, and quitting.
+// buttons as keys, the window going to the background and back, and quitting. F11 switches the
+// window between full screen and a window itself and never reaches the game.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
     // Gives back a background this object pushed (the window is going away while minimised).
     void ReleaseBackground(Runtime& runtime);
     [[nodiscard]] bool HoldsBackground() const { return backgroundPushed_; }
+
+    // Switches the window with that SDL id between the desktop's full screen and a window; false
+    // when there is no such window or SDL refused.
+    static bool ToggleFullscreen(std::uint32_t windowId);
 
     // Window units to screen pixels, origin bottom-left.
     [[nodiscard]] Vector2 WindowToScreen(float x, float y) const;

@@ -1,5 +1,6 @@
 // The first screen after loading: the normal-mode button and the master-mode button, which is
-// shown open (and pulsing) or locked as the profile says.
+// shown open (and pulsing) or locked as the profile says. The first entry into either mode skips
+// the interstitial; later entries go through one.
 #pragma once
 
 #include "engine/Button.h"
@@ -18,5 +19,12 @@ public:
     void OnShow() override;
 
 private:
+    void Init();
     void Refesh();
+    void OnButtonNormalModeClicked();
+    void OnButtonMasterModeClicked();
+    void OnButtonMasterModeClockClicked();
+    void OnNormalHandle();
+    void OnMasterHandle();
+    void OnFirstTimeEnterMasterMode();
 };

@@ -11,11 +11,14 @@ constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr engine::Color kScrim{0.05f, 0.05f, 0.06f, 0.85f};
 // Above every other popup: nothing of the game may be touched without a connection.
 constexpr int kCoverOrder = 100;
+// Above the game's popups, which stay up behind it until the ad has closed.
+constexpr int kAdBreakOrder = 50;
 
 }  // namespace
 
 PopupAdBreak& BuildPopupAdBreak(engine::Scene& scene) {
     engine::SceneObject& panel = UiBuild::AddPanel(scene, "PopupAdBreak", engine::UiLayer::Popups);
+    panel.GetComponent<engine::Panel>()->order = kAdBreakOrder;
     PopupAdBreak& popup = panel.AddComponent<PopupAdBreak>();
     auto& group = *panel.GetComponent<engine::CanvasGroup>();
     popup.canvasGroup = group;

@@ -7,6 +7,9 @@
 #include "engine/AudioSource.h"
 #include "engine/ClipLibrary.h"
 #include "engine/SceneObject.h"
+#include "engine/SpriteComposer.h"
+#include "engine/SpriteLibrary.h"
+#include "game/scenes/SelectGunLayout.h"
 
 std::unique_ptr<GameContent> GameContent::Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,
                                                Catalogue& catalogue) {
@@ -31,5 +34,18 @@ std::unique_ptr<GameContent> GameContent::Make(const engine::SpriteLibrary& spri
     }
     content->audioPrefab =
         engine::Prefab("AudioSource", [](engine::SceneObject& root) { root.AddComponent<engine::AudioSource>(); });
+    content->itemGunTemplate = ItemGunTemplate();
+    if (const engine::VectorSprite* star = sprites.Find("star")) {
+        engine::Palette steel;
+        steel.Set("glow", engine::Color::FromHex(0x8a9099));
+        steel.Set("lit", engine::Color::FromHex(0x5c626b));
+        steel.Set("shade", engine::Color::FromHex(0x3d4249));
+        engine::SpriteComposer composer;
+        composer.Add(*star, {}, steel);
+        engine::SpriteLoadResult silver = composer.Compose(star->Size(), star->Pivot());
+        if (silver.sprite) {
+            content->silverStar = std::make_unique<engine::VectorSprite>(std::move(*silver.sprite));
+        }
+    }
     return content;
 }

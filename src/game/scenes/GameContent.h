@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Prefab.h"
+#include "engine/VectorSprite.h"
 #include "game/framework/AudioAsset.h"
 #include "game/framework/PoolAsset.h"
 #include "platform/AdSettings.h"
@@ -24,13 +25,16 @@ struct GameContent {
     const engine::SpriteLibrary* sprites = nullptr;
     const engine::ClipLibrary* clips = nullptr;
     Catalogue* catalogue = nullptr;
-    AudioAsset audioAsset;       // the named sounds of the menus and the range
-    PoolAsset poolAsset;         // cartridge templates, one per kind
+    AudioAsset audioAsset;             // the named sounds of the menus and the range
+    PoolAsset poolAsset;               // cartridge templates, one per kind
     const GunLibrary* guns = nullptr;  // every gun model's template and pictures
-    engine::Prefab audioPrefab;  // one object with an audio source: what the sound recycler copies
+    engine::Prefab audioPrefab;        // one object with an audio source: what the sound recycler copies
     const NotificationConfig* notificationConfig = nullptr;  // the calendar's kinds and channels
     std::vector<std::string> notificationBodies;
     platform::AdSettings adSettings;  // unit ids and keys of the ad networks, from settings.json
+    engine::Prefab itemGunTemplate;   // one row of the normal mode's gun list
+    // The rating popup's unlit star: the lit one ("star") in steel.
+    std::unique_ptr<engine::VectorSprite> silverStar;
 
     // The audio catalogue from the clip library: every named sound to its synthesised clip.
     static std::unique_ptr<GameContent> Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,

@@ -18,6 +18,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DataUser.h"
 #include "game/core/GameManager.h"
+#include "game/core/KeyboardShortcuts.h"
 #include "game/core/Master.h"
 #include "game/core/ScreenMenu.h"
 #include "game/core/UIManager.h"
@@ -26,9 +27,12 @@
 #include "game/guns/FlashManager.h"
 #include "game/guns/InputManager.h"
 #include "game/scenes/AdPopupsLayout.h"
+#include "game/scenes/CorePopupsLayout.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LoadingLayout.h"
 #include "game/scenes/MenuLayout.h"
+#include "game/scenes/RateUsLayout.h"
+#include "game/scenes/SelectGunLayout.h"
 #include "game/scenes/SimulatorLayout.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookMgr.h"
@@ -134,6 +138,51 @@ void BuildAds(engine::Scene& scene, const GameContent& content) {
     scene.CreateObject("GDPRManager").AddComponent<GDPRManager>();
 }
 
+// The panels a key works through, as the Home scene wires them.
+struct ShortcutTargets {
+    ScreenNormalModeSelectGun* list = nullptr;
+    ScreenNormalModeSimulator* simulator = nullptr;
+    PopupShootingComplete* shootingComplete = nullptr;
+    PopupSetting* settings = nullptr;
+    PopupUnlockGun* unlockGun = nullptr;
+    PopupLockMasterMode* lockMasterMode = nullptr;
+    PopupUnlockMasterMode* unlockMasterMode = nullptr;
+};
+
+// Keyboard and gamepad: Space or the right trigger fire (held), R the magazine, F the slide, L
+// the lock; Backspace or B the shown back or close button of the panel on top; in the gun list
+// the arrows or the D-pad step through the unlocked rows and Enter or A plays. Escape stays the
+// back key every panel is asked about.
+void BuildKeyboardShortcuts(engine::Scene& scene, const ShortcutTargets& on) {
+    KeyboardShortcuts& keys = scene.CreateObject("KeyboardShortcuts").AddComponent<KeyboardShortcuts>();
+    ScreenNormalModeSimulator& simulator = *on.simulator;
+    keys.BindHold({"space", "gamepad_rt"}, simulator.btnShoot);
+    keys.BindClick({"r"}, simulator.btnReload);
+    keys.BindClick({"f"}, simulator.btnReloadPart);
+    keys.BindClick({"l"}, simulator.btnLock);
+    // Close buttons before back buttons: a popup's close lies over the screen's back.
+    keys.BindFirstReachable({"backspace", "gamepad_b"},
+                            {on.settings->btnClose, on.unlockGun->btnClose, on.unlockGun->btnCompleteOk,
+                             on.lockMasterMode->btnClose, on.unlockMasterMode->btnClose, on.shootingComplete->btnOk,
+                             simulator.btnCloseTutorial, simulator.btnBack, on.list->btnBack});
+    ScreenNormalModeSelectGun* list = on.list;
+    const auto rowButton = [list](int delta) -> engine::Button* {
+        ItemGun* row = list->NextUnlocked(delta);
+        return row != nullptr ? row->btnSelect.Get() : nullptr;
+    };
+    // The rows' list is their content's parent, the viewport that clips them.
+    engine::RectTransform* viewport = nullptr;
+    if (engine::RectTransform* rows = list->content.Get()) {
+        if (engine::Transform* parent = rows->transform().Parent()) {
+            viewport = parent->object().GetComponent<engine::RectTransform>();
+        }
+    }
+    keys.BindStep({"up", "left", "gamepad_up", "gamepad_left"}, -1, rowButton, viewport);
+    keys.BindStep({"down", "right", "gamepad_down", "gamepad_right"}, 1, rowButton, viewport);
+    keys.BindClick({"enter", "gamepad_a"}, list->btnPlay);
+    keys.hintLine = simulator.tmpShortcuts.Get() != nullptr ? &simulator.tmpShortcuts->object() : nullptr;
+}
+
 }  // namespace
 
 void BuildSurvivingManagers(engine::Scene& scene, GameContent& content) {
@@ -158,13 +207,29 @@ void BuildHomeScene(engine::Scene& scene, GameContent& content) {
     UIManager& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
     ui.deltaTime = kOfferInterval;
     ScreenMenu& menu = BuildScreenMenu(scene);
+    ScreenNormalModeSelectGun& list = BuildScreenNormalModeSelectGun(scene, content);
     ScreenNormalModeSimulator& simulatorScreen = BuildScreenNormalModeSimulator(scene, content);
     ui.arrScreens = {engine::Ref<ScreenBase>(static_cast<ScreenBase&>(menu)),
+                     engine::Ref<ScreenBase>(static_cast<ScreenBase&>(list)),
                      engine::Ref<ScreenBase>(static_cast<ScreenBase&>(simulatorScreen))};
+    // Popups draw in the order they are made, the last on top (the ad break and the no-internet
+    // cover have their own higher places).
     PopupAdBreak& adBreak = BuildPopupAdBreak(scene);
     PopupShootingComplete& shootingComplete = BuildPopupShootingComplete(scene);
+    PopupUnlockGun& unlockGun = BuildPopupUnlockGun(scene);
+    PopupUnlockMasterMode& unlockMasterMode = BuildPopupUnlockMasterMode(scene);
+    PopupLockMasterMode& lockMasterMode = BuildPopupLockMasterMode(scene);
+    RateUs& rateUs = BuildRateUs(scene, content);
+    PopupSetting& settings = BuildPopupSetting(scene);
     ui.arrPopups = {engine::Ref<PopupBase>(static_cast<PopupBase&>(adBreak)),
-                    engine::Ref<PopupBase>(static_cast<PopupBase&>(shootingComplete))};
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(shootingComplete)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(unlockGun)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(unlockMasterMode)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(lockMasterMode)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(rateUs)),
+                    engine::Ref<PopupBase>(static_cast<PopupBase&>(settings))};
     // The no-internet cover watches the network itself; it is no popup of the UI manager's.
     BuildPopupNointernet(scene);
+    BuildKeyboardShortcuts(
+        scene, {&list, &simulatorScreen, &shootingComplete, &settings, &unlockGun, &lockMasterMode, &unlockMasterMode});
 }

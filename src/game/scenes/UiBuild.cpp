@@ -74,3 +74,23 @@ void UiBuild::Hide(engine::CanvasGroup& group) {
     group.SetAlpha(0.0f);
     group.blocksRaycasts = false;
 }
+
+SceneObject& UiBuild::AddPopupPanel(engine::Scene& scene, const std::string& name) {
+    SceneObject& panel = AddPanel(scene, name, engine::UiLayer::Popups);
+    Hide(*panel.GetComponent<engine::CanvasGroup>());
+    AddImage(Widget(scene, "imgBackground", &panel.transform(), RectLayout::Stretch()), kScrim);
+    return panel;
+}
+
+engine::Transform* UiBuild::AddCard(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                                    const RectLayout& layout) {
+    SceneObject& card = Widget(scene, name, parent, layout);
+    AddImage(card, kPanel, 32.0f);
+    AddDecor(scene, "imgAccent", &card.transform(), At({0.5f, 1.0f}, {0, -28}, {300, 6}), kAmber, 3.0f);
+    return &card.transform();
+}
+
+engine::Button& UiBuild::AddCloseButton(engine::Scene& scene, engine::Transform* parent, Vector2 anchor,
+                                        Vector2 position) {
+    return AddButton(scene, "btnClose", parent, At(anchor, position, {120, 120}), "\u2715", kSteelFace, kInk, 56.0f);
+}

@@ -26,6 +26,8 @@ public:
     static constexpr engine::Color kRed = engine::Color::FromHex(0xd0342c);
     static constexpr engine::Color kInk = engine::Color::FromHex(0xe8e8e8);
     static constexpr engine::Color kDarkInk = engine::Color::FromHex(0x16181b);
+    static constexpr engine::Color kSteelFace = engine::Color::FromHex(0x3d4249);
+    static constexpr engine::Color kScrim{0.04f, 0.04f, 0.05f, 0.88f};
 
     static constexpr float kButtonRadius = 24.0f;  // reference px
     static constexpr float kLabelSize = 44.0f;     // reference px
@@ -55,4 +57,14 @@ public:
     // drawn disabled once shown). A panel that a manager shows later must start so, or it would
     // be up before the manager's first start.
     static void Hide(engine::CanvasGroup& group);
+
+    // A popup's frame: a hidden panel on the popup layer whose full-screen scrim takes every
+    // touch, so nothing behind it reacts. Returns the panel.
+    static engine::SceneObject& AddPopupPanel(engine::Scene& scene, const std::string& name);
+    // The rounded card of a popup with its amber accent on top; returns the card's transform.
+    static engine::Transform* AddCard(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                                      const engine::RectLayout& layout);
+    // The small square close button with an X.
+    static engine::Button& AddCloseButton(engine::Scene& scene, engine::Transform* parent, engine::Vector2 anchor,
+                                          engine::Vector2 position);
 };

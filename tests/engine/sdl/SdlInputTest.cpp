@@ -88,6 +88,7 @@ TEST_F(SdlInputTest, KeysAndGamepadButtonsHaveTheGamesNames) {
     } cases[] = {
         {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE), "back"},
         {Key(SDL_KEYDOWN, SDLK_AC_BACK), Key(SDL_KEYUP, SDLK_AC_BACK), "back"},
+        {Key(SDL_KEYDOWN, SDLK_BACKSPACE), Key(SDL_KEYUP, SDLK_BACKSPACE), "backspace"},
         {Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYUP, SDLK_SPACE), "space"},
         {Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN), "enter"},
         {Key(SDL_KEYDOWN, SDLK_LEFT), Key(SDL_KEYUP, SDLK_LEFT), "left"},
@@ -99,7 +100,7 @@ TEST_F(SdlInputTest, KeysAndGamepadButtonsHaveTheGamesNames) {
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), "gamepad_a"},
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
-         PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), "back"},
+         PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), "gamepad_b"},
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "gamepad_rb"},
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
@@ -203,3 +204,34 @@ TEST_F(SdlInputTest, LosingFocusWhileHeldReleasesThePointer) {
 }
 
 }  // namespace
+
+// F11 switches the window itself between full screen and a window, and presses nothing in the
+// game (so it also works while an ad card holds the game).
+TEST_F(SdlInputTest, F11SwitchesTheWindowAndReachesNoGameKey) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("f11", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const auto fullscreen = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+    SDL_Event down = Key(SDL_KEYDOWN, SDLK_F11);
+    down.key.windowID = SDL_GetWindowID(window);
+    SDL_Event up = Key(SDL_KEYUP, SDLK_F11);
+    up.key.windowID = down.key.windowID;
+
+    EXPECT_FALSE(fullscreen());
+    Send(down);
+    Send(up);
+    rt.RunFrames(1);
+    EXPECT_TRUE(fullscreen());
+    Send(down);
+    Send(up);
+    rt.RunFrames(1);
+    EXPECT_FALSE(fullscreen()) << "the second press gives the window back";
+    EXPECT_TRUE(SdlInput::KeyName(SDLK_F11).empty());
+
+    // No window with that id (headless): nothing happens.
+    EXPECT_FALSE(SdlInput::ToggleFullscreen(0));
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}

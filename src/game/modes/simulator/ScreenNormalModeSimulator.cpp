@@ -41,8 +41,8 @@ void Click() {
 
 // The tutorial funnel's checkpoint, when the player is at that step.
 void CheckPoint(int atStep, const char* eventName, int nextStep) {
-    if (AnalyticsManager* analytics = AnalyticsManager::instance; analytics != nullptr &&
-                                                                  analytics->CurrentStep() == atStep) {
+    if (AnalyticsManager* analytics = AnalyticsManager::instance;
+        analytics != nullptr && analytics->CurrentStep() == atStep) {
         analytics->LogEventCheckPoint(eventName, nextStep);
     }
 }

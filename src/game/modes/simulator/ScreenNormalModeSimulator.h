@@ -38,6 +38,8 @@ public:
     engine::Color colorInactive{0.55f, 0.55f, 0.55f, 1.0f};  // the hide button's tint while the controls are hidden
     engine::Ref<engine::Image> imgHideUI;
     engine::Ref<engine::Transform> tfTutorialLight;  // points the player to the gun
+    // The line of keyboard and gamepad hints; the shortcuts show it while keys are in use.
+    engine::Ref<engine::Text> tmpShortcuts;
 
     void OnInit() override;
     void OnShow() override;

@@ -16,7 +16,8 @@ const std::set<GunType>& Modelled() {
     static const std::set<GunType> models = {
         GunType::UZI,  GunType::MP5,         GunType::UMP9,  GunType::VECTOR,     GunType::VECTORZODIAC,
         GunType::M4A1, GunType::M4A1PALADIN, GunType::AK47,  GunType::AK47LAVA,   GunType::SCARL,
-        GunType::SCARLEGYPT, GunType::XM8,   GunType::XM8COMICS,
+        GunType::SCARLEGYPT, GunType::XM8,   GunType::XM8COMICS, GunType::AWM,    GunType::AWMHALLOWEEN,
+        GunType::BARRETTM99, GunType::BARRETTM99JUSTICE, GunType::M2MACHINE, GunType::M2DIABLO,
     };
     return models;
 }

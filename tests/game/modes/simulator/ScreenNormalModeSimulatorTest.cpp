@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "game/core/ScreenMenu.h"
 #include "game/guns/BenchGun.h"
 #include "game/guns/FlashManager.h"
+#include "game/modes/simulator/ScreenNormalModeSelectGun.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace {
@@ -156,14 +156,16 @@ TEST_F(ScreenNormalModeSimulatorTest, EachGunButtonReportsItsFunnelStepOnlyAtTha
     }
 }
 
-TEST_F(ScreenNormalModeSimulatorTest, BackDestroysTheGunAndLeadsToTheMenu) {
+TEST_F(ScreenNormalModeSimulatorTest, BackDestroysTheGunAndLeadsToTheGunList) {
     const engine::Ref<GunBase> old = gun;
+    ScreenNormalModeSelectGun& list = *UIManager::Instance()->GetScreen<ScreenNormalModeSelectGun>();
+    ASSERT_FALSE(list.isShowing);
     rig.TapWidget(screen.btnBack->object());
     rig.rt.RunFrames(1);
     EXPECT_FALSE(screen.isShowing);
     EXPECT_FALSE(old);
     EXPECT_EQ(rig.Mode().Gun(), nullptr);
-    EXPECT_TRUE(UIManager::Instance()->GetScreen<ScreenMenu>()->isShowing);
+    EXPECT_TRUE(list.isShowing);
 }
 
 TEST_F(ScreenNormalModeSimulatorTest, ANewGunReplacesTheOldOneWhichNeverComesBackLoaded) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,13 +79,17 @@ struct SimulatorRig {
     engine::ScopedLogSink logScope{log};
     engine::Runtime rt;  // last: its scene goes before everything it uses
 
-    // With `tutorialSeen` the simulator's first-visit tutorial counts as seen.
-    explicit SimulatorRig(bool tutorialSeen = true) {
+    // With `tutorialSeen` the simulator's first-visit tutorial counts as seen. `beforeLoad` may
+    // install more services (they need the runtime's dispatcher) before the scene is built.
+    explicit SimulatorRig(bool tutorialSeen = true, const std::function<void(SimulatorRig&)>& beforeLoad = {}) {
         rt.SetPrefs(&store);
         camera.emplace(rt.dispatcher());
         useCamera.emplace(*camera);
         if (tutorialSeen) {
             store.SetInt(ProgressKeys::kTutorialSimulator, 1);
+        }
+        if (beforeLoad) {
+            beforeLoad(*this);
         }
         GameContent* game = ShippedContent().game.get();
         rt.RegisterScene("Home", [game](engine::Scene& scene) {

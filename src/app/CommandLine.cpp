@@ -143,7 +143,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v)
                 return result;
             if (!engine::ParseLocalDateTime(*v)) {
-                result.error = "--now takes a local date and time as YYYY-MM-DDTHH:MM, not '" + *v + "'";
+                result.error = "--now takes a local date and time from 1970 to " + std::to_string(engine::kLatestYear) +
+                               " as YYYY-MM-DDTHH:MM, not '" + *v + "'";
                 return result;
             }
             o.now = *v;

@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench gallery format lint clean sanitize sanitize-build
+.PHONY: all bootstrap configure build run test bench gallery format lint clean sanitize sanitize-build fuzz fuzz-build
 
 all: build
 
@@ -40,6 +40,21 @@ sanitize-build: bootstrap
 sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 \
 		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
+
+# The libFuzzer harnesses of fuzz/, each run for FUZZ_SECONDS from corpora seeded with content/
+# and the tests (FUZZERS=NAME... runs only those); the figures land in build-fuzz/fuzz-report.txt.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS ?=
+
+fuzz-build: bootstrap
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DARMORY_TESTS=OFF -DARMORY_BENCH=OFF \
+		-DARMORY_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS) $(FUZZERS)
 
 bench: build
 	$(BUILD_DIR)/armory_bench

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/LoadedContent.h"
 #include "app/ContentLocator.h"
+#include "app/Monkey.h"
 #include "app/NotificationsListing.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -294,9 +295,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const Settings& settings = loaded->settings;
     GameContent* gameContent = loaded->game.get();
-    if (options.seed) {
-        FrameWorkUtility::SeedRandom(*options.seed);
-        GunEffects::Seed(*options.seed);
+    // Random play replays with its seed: the game's own streams follow it unless --seed is given.
+    const bool seeded = options.seed.has_value() || options.monkey.has_value();
+    const std::uint64_t gameSeed = options.seed.value_or(options.monkey ? options.monkey->seed : 1);
+    if (seeded) {
+        FrameWorkUtility::SeedRandom(gameSeed);
+        GunEffects::Seed(gameSeed);
     }
 
     engine::sdl::SdlBackend::Options backendOptions;
@@ -319,10 +323,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     const StopSignals stopSignals;
     int exitCode = 0;
+    std::optional<MonkeyReport> monkeyReport;
     {
         // Scripts and headless runs step a virtual clock; the window plays in real time.
         engine::Runtime::Options runtimeOptions;
-        runtimeOptions.virtualClock = options.headless || options.script.has_value();
+        runtimeOptions.virtualClock = options.headless || options.script.has_value() || options.monkey.has_value();
         runtimeOptions.startTime = startTime;
         engine::Runtime runtime(runtimeOptions);
         runtime.SetPrefs(&prefs);
@@ -358,7 +363,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         platform::DesktopReachability reachability(runtime.wallClock());
         if (options.offline) {
             reachability.SetOverride(false);
-        } else if (options.script) {
+        } else if (options.script || options.monkey) {
             reachability.SetOverride(true);
         }
         const platform::Services::Scoped<platform::Reachability> useReachability(reachability);
@@ -377,7 +382,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (options.adFill) {
             adSettings.fillRate = *options.adFill;
         }
-        platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(options.seed.value_or(1)));
+        platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(gameSeed));
         const platform::Services::Scoped<platform::MediationAds> useAds(ads);
         const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
         Session session(runtime, backend, *audioDevice, analytics, ads, reachability, remoteConfig);
@@ -407,6 +412,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             if (exitCode != 0) {
                 err << "armory: " << failure << "\n";
             }
+        } else if (options.monkey) {
+            Monkey monkey(runtime, session, [&ads](double rate) { ads.SetFillRate(rate); },
+                          {options.monkey->seed, options.monkey->seconds, !options.adFill.has_value()});
+            monkeyReport = monkey.Run();
         } else {
             using Clock = std::chrono::steady_clock;
             const auto frameBudget = std::chrono::microseconds(16667);
@@ -427,6 +436,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         backend.Detach(runtime);
     }
     prefs.Flush();
+    if (monkeyReport) {
+        // The last promise: the next start reads what this one left.
+        const std::string problem = Monkey::ProfileProblem(dataFolder);
+        monkeyReport->profileLoadsAgain = problem.empty();
+        if (!problem.empty()) {
+            monkeyReport->failures.push_back("the profile does not load again: " + problem);
+        }
+        monkeyReport->Print(out);
+        exitCode = monkeyReport->Passed() && exitCode == 0 ? 0 : 1;
+    }
     return exitCode;
 }
 

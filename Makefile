@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench gallery format lint clean sanitize sanitize-build fuzz fuzz-build
+.PHONY: all bootstrap configure build run test bench gallery format lint clean sanitize sanitize-build fuzz fuzz-build soak
 
 all: build
 
@@ -40,6 +40,17 @@ sanitize-build: bootstrap
 sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 \
 		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
+
+# The soaks, on the sanitized build (a sanitizer report fails them): the killed-save soak kills a
+# saving profile SOAK_KILLS times, then random play runs SOAK_SEEDS seeds of SOAK_SECONDS each.
+SOAK_KILLS ?= 10000
+SOAK_SEEDS ?= 20
+SOAK_SECONDS ?= 600
+
+soak: sanitize-build
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target KilledSaveSoak
+	$(SANITIZER_ENV) $(SANITIZE_DIR)/KilledSaveSoak $(SANITIZE_DIR)/ProfileSaveLoop $(SOAK_KILLS)
+	soak/monkey-soak.sh $(SANITIZE_DIR)/armory $(CURDIR)/content $(SANITIZE_DIR)/soak $(SOAK_SEEDS) $(SOAK_SECONDS) $(JOBS)
 
 # The libFuzzer harnesses of fuzz/, each run for FUZZ_SECONDS from corpora seeded with content/
 # and the tests (FUZZERS=NAME... runs only those); the figures land in build-fuzz/fuzz-report.txt.

@@ -128,25 +128,26 @@ TEST(MonkeyTest, EachBrokenPromiseIsCaughtAndNamed) {
 }
 
 TEST(MonkeyTest, AMenuThatKeepsItsPromisesPassesAndTheSameSeedPlaysTheSameGame) {
-    int runs = 0;
-    const auto once = [&runs](MiniGame&) {
-        const AdAudit::Action done = AdAudit::Track(AdAudit::Kind::Interstitial, "menu", [&runs] { ++runs; });
-        done();
+    // One game at a time: a runtime is the only one of its process.
+    const auto play = [](int& runs) {
+        MiniGame game([&runs](MiniGame&) {
+            const AdAudit::Action done = AdAudit::Track(AdAudit::Kind::Interstitial, "menu", [&runs] { ++runs; });
+            done();
+        });
+        return game.Play(200.0);
     };
-    MiniGame first(once);
-    const app::MonkeyReport report = first.Play(200.0);
+    int runs = 0;
+    const app::MonkeyReport report = play(runs);
     EXPECT_TRUE(report.Passed()) << Failures(report);
     EXPECT_GE(report.menuChecks, 2) << "the way back is looked for during play and at the end";
-    EXPECT_GT(report.requests.at("interstitial"), 0);
+    ASSERT_GT(report.requests.count("interstitial"), 0u);
     EXPECT_EQ(report.requests.at("interstitial"), runs);
 
-    const int firstRuns = runs;
-    runs = 0;
-    MiniGame second(once);
-    const app::MonkeyReport again = second.Play(200.0);
+    int runsAgain = 0;
+    const app::MonkeyReport again = play(runsAgain);
     EXPECT_EQ(again.actions, report.actions);
     EXPECT_EQ(again.steps, report.steps);
-    EXPECT_EQ(runs, firstRuns);
+    EXPECT_EQ(runsAgain, runs);
 }
 
 TEST(MonkeyTest, AProfileThatDoesNotReadAgainIsNamed) {

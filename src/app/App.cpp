@@ -2,14 +2,17 @@
 #include "app/App.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -182,6 +185,44 @@ private:
     platform::DesktopReachability& reachability_;
     platform::DesktopRemoteConfig& remoteConfig_;
     bool deferredStarted_ = false;
+};
+
+// Tells the player, once a run, that a save did not reach the disk. The writer thread reports
+// every failed write; the message goes through the runtime's dispatcher to the toast, until the
+// runtime is gone.
+class SaveTrouble {
+public:
+    explicit SaveTrouble(engine::Runtime& runtime) : runtime_(&runtime) {}
+
+    void Report(int error) {
+        const std::lock_guard lock(mutex_);
+        if (runtime_ == nullptr || told_) {
+            return;
+        }
+        told_ = true;
+        runtime_->dispatcher().Post([error] {
+            engine::Log::Warning("Told the player: " + Message(error));
+            platform::Services::Toasts().Show(Message(error));
+        });
+    }
+
+    void Detach() {
+        const std::lock_guard lock(mutex_);
+        runtime_ = nullptr;
+    }
+
+    // What the last good save still holds is what the player keeps.
+    [[nodiscard]] static std::string Message(int error) {
+        const std::string why = error == ENOSPC || error == EDQUOT
+                                    ? "the disk is full"
+                                    : std::error_code(error, std::generic_category()).message();
+        return "Your progress cannot be saved: " + why + ". What was saved before is kept.";
+    }
+
+private:
+    std::mutex mutex_;
+    engine::Runtime* runtime_;
+    bool told_ = false;
 };
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
@@ -369,6 +410,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const platform::Services::Scoped<platform::Reachability> useReachability(reachability);
         platform::DesktopToast toasts(runtime);
         const platform::Services::Scoped<platform::Toast> useToasts(toasts);
+        // A save that cannot reach the disk (a full disk, a folder gone read-only) leaves the last
+        // good file in place and play goes on; the player hears of it once.
+        const auto saveTrouble = std::make_shared<SaveTrouble>(runtime);
+        writer.SetFailureListener(
+            [saveTrouble](const std::filesystem::path& /*file*/, int error) { saveTrouble->Report(error); });
         platform::DesktopWifiSettings wifi;
         const platform::Services::Scoped<platform::WifiSettings> useWifi(wifi);
         platform::DesktopVibration vibration(
@@ -432,6 +478,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             exitCode = 1;
         }
         runtime.Shutdown();
+        saveTrouble->Detach();
+        writer.SetFailureListener(nullptr);
         audioDevice->Close();
         backend.Detach(runtime);
     }

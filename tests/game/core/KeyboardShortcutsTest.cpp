@@ -121,8 +121,12 @@ TEST_F(KeyboardShortcutsTest, ArrowsStepThroughUnlockedRowsWithoutWrappingAndEnt
     EXPECT_EQ(list.currentItem->gunData.gunType, GunType::DE);
     n.Key("gamepad_right");
     EXPECT_EQ(list.currentItem->gunData.gunType, GunType::ANACONDA) << "the locked DE Abstract is skipped";
+    // Enter on a gun whose model is not drawn keeps the list: play is off.
+    ItemGun& chosen = *list.currentItem;
+    chosen.gunData.gunPrefab.simulator = nullptr;
+    list.SelectGun(&chosen, chosen.gunData);
     n.Key("enter");
-    EXPECT_TRUE(NormalModeRig::Shown(list)) << "the Anaconda is not drawn yet: play is off";
+    EXPECT_TRUE(NormalModeRig::Shown(list)) << "play is off";
 
     const engine::UiSystem& ui = n.rig.rt.ui();
     const engine::SceneObject& viewport = list.content->transform().Parent()->object();

@@ -14,6 +14,7 @@ namespace {
 // The models whose templates the game ships.
 const std::set<GunType>& Modelled() {
     static const std::set<GunType> models = {
+        GunType::M9,   GunType::DE,          GunType::DEABSTRACT, GunType::ANACONDA,
         GunType::UZI,  GunType::MP5,         GunType::UMP9,  GunType::VECTOR,     GunType::VECTORZODIAC,
         GunType::M4A1, GunType::M4A1PALADIN, GunType::AK47,  GunType::AK47LAVA,   GunType::SCARL,
         GunType::SCARLEGYPT, GunType::XM8,   GunType::XM8COMICS, GunType::AWM,    GunType::AWMHALLOWEEN,

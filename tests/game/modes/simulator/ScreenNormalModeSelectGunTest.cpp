@@ -93,8 +93,10 @@ TEST_F(ScreenNormalModeSelectGunTest, ThePictureShrinksAwayChangesAndGrowsBackIn
     n.EnterList();
     n.rig.Seconds(1);
     engine::Image& picture = *list.imgReviewGun;
-    EXPECT_EQ(picture.sprite, nullptr) << "the M9 is not drawn yet";
-    EXPECT_EQ(picture.color.a, 0.0f) << "no filled rectangle in its place";
+    const engine::VectorSprite* pistol = testsupport::GunDataOf(GunType::M9).spriteReview;
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(picture.sprite, pistol);
+    EXPECT_EQ(picture.color.a, 1.0f);
 
     n.Tap(n.Row(GunType::AK47).btnSelect);
     EXPECT_TRUE(list.isAnim);
@@ -104,7 +106,7 @@ TEST_F(ScreenNormalModeSelectGunTest, ThePictureShrinksAwayChangesAndGrowsBackIn
     for (int frame = 1; frame <= 36; ++frame) {
         n.rig.rt.RunFrames(1);
         smallest = std::min(smallest, picture.transform().LocalScale().x);
-        if (changedAt < 0 && picture.sprite != nullptr) {
+        if (changedAt < 0 && picture.sprite != pistol) {
             changedAt = frame;
             EXPECT_LT(picture.transform().LocalScale().x, 0.5f) << "it grows back from nothing";
         }
@@ -124,7 +126,8 @@ TEST_F(ScreenNormalModeSelectGunTest, ThePictureShrinksAwayChangesAndGrowsBackIn
     n.Tap(n.Row(GunType::M9).btnSelect);
     n.rig.Seconds(0.6);
     const engine::Rect drawn = n.rig.rt.ui().ReferenceRectOf(picture.object());
-    EXPECT_FLOAT_EQ(drawn.width, GunPictures::kReviewSize.x * 0.9f) << "the native size of the AK-47's picture stays";
+    EXPECT_EQ(picture.sprite, pistol);
+    EXPECT_FLOAT_EQ(drawn.width, GunPictures::kReviewSize.x * 0.9f) << "the pistol takes the rifle's frame size";
     EXPECT_FLOAT_EQ(drawn.height, GunPictures::kReviewSize.y * 0.9f);
 }
 
@@ -143,8 +146,10 @@ TEST_F(ScreenNormalModeSelectGunTest, PlayPutsTheSelectedGunOnTheSimulatorWithou
 
 TEST_F(ScreenNormalModeSelectGunTest, PlayWithNothingSelectedOrNothingToPlayChangesNoScreen) {
     n.EnterList();
-    // The M9 is chosen, but its model is not drawn yet: play is off, and a press changes nothing.
-    ASSERT_EQ(list.currentItem->gunData.gunPrefab.simulator, nullptr);
+    // A gun chosen whose model is not drawn: play is off, and a press changes nothing.
+    ItemGun& chosen = *list.currentItem;
+    chosen.gunData.gunPrefab.simulator = nullptr;
+    list.SelectGun(&chosen, chosen.gunData);
     EXPECT_FALSE(list.btnPlay->interactable);
     list.btnPlay->Click();
     EXPECT_TRUE(NormalModeRig::Shown(list));

@@ -24,9 +24,11 @@ test: build
 
 # The test suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own. The first report aborts the process, so the test that met it fails.
-# SANITIZE_TESTS=REGEX runs only the tests whose names match.
+# SANITIZE_TESTS=REGEX runs only the tests whose names match, SANITIZE_TARGETS=... builds only
+# those targets (CI: the game alone, for the tests that run it; see .ci/run).
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TESTS ?=
+SANITIZE_TARGETS ?= armory armory_tests
 SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
@@ -35,7 +37,7 @@ sanitize-build: bootstrap
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DARMORY_TESTS=ON -DARMORY_BENCH=OFF \
 		-DARMORY_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target armory armory_tests
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TARGETS)
 
 sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 \

@@ -54,8 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fuzzsupport::ReadFile(file) == content, "opening a good file changed it");
 
     // What was read goes back to disk and reads back the same.
-    store.SetInt("fuzz.touch", 1);
-    store.DeleteKey("fuzz.touch");
+    // A key of the harness's own, not one of the file's, makes the store write itself.
+    std::string touch = "fuzz.touch";
+    while (store.HasKey(touch)) {
+        touch += "+";
+    }
+    store.SetInt(touch, 1);
+    store.DeleteKey(touch);
     store.Save();
     store.Flush();
     engine::PreferenceStore::OpenResult reopened = engine::PreferenceStore::Open(folder, writer, kNow);

@@ -19,6 +19,7 @@ std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& 
                                                    bool synthesizeSounds, bool gunsLater) {
     const auto start = std::chrono::steady_clock::now();
     auto content = std::make_unique<LoadedContent>();
+    content->folder_ = folder;
     SettingsResult settings = LoadSettings(folder / "settings.json");
     if (!settings.settings) {
         error = settings.error;
@@ -74,8 +75,16 @@ bool LoadedContent::FinishGuns(std::string& error) {
         error = loaded.error;
         return false;
     }
+    RangeGunLibrary::LoadResult range = RangeGunLibrary::Load(folder_, *loaded.library, sprites);
+    if (!range.Ok()) {
+        error = range.error;
+        return false;
+    }
     guns = std::move(loaded.library);
     guns->Link(catalogue->Guns());
+    rangeGuns = std::move(range.library);
+    rangeGuns->Link(catalogue->ShootingRange(), *guns);
+    game->rangeGuns = rangeGuns.get();
     game->guns = guns.get();
     game->poolAsset.poolDataList = guns->PoolRows();
     return true;

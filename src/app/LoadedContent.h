@@ -13,6 +13,7 @@
 #include "engine/SpriteLibrary.h"
 #include "game/core/Catalogue.h"
 #include "game/guns/GunLibrary.h"
+#include "game/modes/range/RangeGunLibrary.h"
 #include "game/scenes/GameContent.h"
 #include "game/services/NotificationConfig.h"
 
@@ -24,6 +25,7 @@ struct LoadedContent {
     engine::ClipLibrary clips;
     std::unique_ptr<Catalogue> catalogue;
     std::unique_ptr<GunLibrary> guns;
+    std::unique_ptr<RangeGunLibrary> rangeGuns;  // made from the guns, once they are read
     std::unique_ptr<NotificationConfig> notificationConfig;
     std::unique_ptr<GameContent> game;
 
@@ -34,13 +36,14 @@ struct LoadedContent {
     [[nodiscard]] static std::unique_ptr<LoadedContent> Load(const std::filesystem::path& folder, std::string& error,
                                                              bool synthesizeSounds = true, bool gunsLater = false);
 
-    // Waits for the gun folder if it is still being read, and links the catalogue to it; false,
-    // with the sentence naming the bad file, when it could not be read. Calling it again after a
-    // success does nothing.
+    // Waits for the gun folder if it is still being read, builds the range's first-person guns from
+    // it and links the catalogue to both; false, with the sentence naming the bad file, when one
+    // could not be read. Calling it again after a success does nothing.
     [[nodiscard]] bool FinishGuns(std::string& error);
 
 private:
     std::future<GunLibrary::LoadResult> pendingGuns_;
+    std::filesystem::path folder_;
     void TakeGuns(std::unique_ptr<GunLibrary> library);
 };
 

@@ -104,7 +104,8 @@ const std::vector<std::string>& KnownKeyNames() {
         }
         for (const char* pad :
              {"gamepad_a", "gamepad_b", "gamepad_x", "gamepad_y", "gamepad_lb", "gamepad_rb", "gamepad_lt",
-              "gamepad_rt", "gamepad_start", "gamepad_up", "gamepad_down", "gamepad_left", "gamepad_right"}) {
+              "gamepad_rt", "gamepad_start", "gamepad_up", "gamepad_down", "gamepad_left", "gamepad_right",
+              "gamepad_stick_left", "gamepad_stick_right", "gamepad_stick_up", "gamepad_stick_down"}) {
             all.emplace_back(pad);
         }
         return all;

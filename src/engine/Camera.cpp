@@ -43,6 +43,11 @@ float Camera::Aspect() const {
     return pixels.y > 0.0f ? pixels.x / pixels.y : 1.0f;
 }
 
+bool Camera::DrawsLayer(int sortingLayer) const {
+    const int bit = sortingLayer < 0 ? 0 : (sortingLayer > 31 ? 31 : sortingLayer);
+    return (layerMask_ >> static_cast<unsigned>(bit) & 1u) != 0;
+}
+
 Rect Camera::ScreenViewport() const {
     if (viewport_) {
         const Vector2 screen = runtime().ScreenSize();

@@ -4,6 +4,7 @@
 // transform is ignored.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/Component.h"
@@ -41,6 +42,12 @@ public:
     // Cameras draw in increasing depth, so a higher one draws over a lower one.
     void SetDepth(float depth) { depth_ = depth; }
     [[nodiscard]] float Depth() const { return depth_; }
+    // Which sorting layers the camera draws: bit L stands for layer L from 0 to 31, a layer below 0
+    // counts as 0 and one above 31 as 31. Every layer by default; a picture in picture that
+    // should show the scenery and not the overlay in front of it leaves the overlay's bits out.
+    void SetLayerMask(std::uint32_t mask) { layerMask_ = mask; }
+    [[nodiscard]] std::uint32_t LayerMask() const { return layerMask_; }
+    [[nodiscard]] bool DrawsLayer(int sortingLayer) const;
     // Where on the screen the picture goes, in fractions of the screen (origin bottom-left), for
     // a picture in picture. Empty: the whole screen, or, with a pixel size set, that many pixels
     // at the bottom-left corner, where this camera's own screen points lie.
@@ -78,6 +85,7 @@ private:
     std::optional<Vector2> pixelSize_;
     float depth_ = 0.0f;
     std::optional<Rect> viewport_;  // fractions of the screen
+    std::uint32_t layerMask_ = 0xffffffffu;
 };
 
 }  // namespace engine

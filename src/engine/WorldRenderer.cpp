@@ -136,6 +136,9 @@ void WorldRenderer::DrawCamera(DrawList& out, const Camera& camera) {
         out.PushClip(view.viewport);
     }
     for (const Entry& entry : sorted_) {
+        if (!camera.DrawsLayer(entry.sortingLayer)) {
+            continue;
+        }
         if (entry.sprite != nullptr) {
             entry.sprite->Draw(out, view);
         } else {

@@ -1,8 +1,9 @@
 // Draws the world: every sprite and particle system seen by the scene's cameras, in sorting
 // layer order, as the first draw pass of a frame. Cameras draw in order of their depth, each
-// into its own viewport; within a camera, drawables are ordered by sorting layer, then order in
-// layer, then creation. Sprite renderers and particle systems sign themselves up while they are
-// enabled, so a frame walks only what can be drawn and allocates nothing once warm.
+// into its own viewport and only the sorting layers of its mask; within a camera, drawables are
+// ordered by sorting layer, then order in layer, then creation. Sprite renderers and particle
+// systems sign themselves up while they are enabled, so a frame walks only what can be drawn and
+// allocates nothing once warm.
 #pragma once
 
 #include <cstddef>

@@ -69,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad.txt:2: unknown key 'bakc'; the keys are back, backspace, space, enter, left, right, "
                   "up, down, a to z, 0 to 9, gamepad_a, gamepad_b, gamepad_x, gamepad_y, gamepad_lb, gamepad_rb, "
                   "gamepad_lt, gamepad_rt, gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
-                  "gamepad_right"},
+                  "gamepad_right, gamepad_stick_left, gamepad_stick_right, gamepad_stick_up, gamepad_stick_down"},
         BadScript{"key Back\n",
                   "bad.txt:1: unknown key 'Back'; the keys are back, backspace, space, enter, "
                   "left, right, up, down, a to z, 0 to 9, gamepad_a, gamepad_b, gamepad_x, "
                   "gamepad_y, gamepad_lb, gamepad_rb, gamepad_lt, gamepad_rt, "
                   "gamepad_start, gamepad_up, gamepad_down, gamepad_left, "
-                  "gamepad_right"}));
+                  "gamepad_right, gamepad_stick_left, gamepad_stick_right, gamepad_stick_up, gamepad_stick_down"}));
 
 // `key` takes exactly the names the input layer gives the game from a keyboard or controller:
 // a name missing here could not be scripted, a name only here would press what no device can.
@@ -104,6 +104,21 @@ TEST(ScriptTest, KeyNamesAreTheNamesTheInputLayerReports) {
         for (const char* name : {"gamepad_lt", "gamepad_rt"}) {
             if (rt.input().KeyDown(name)) {
                 reported.emplace(name);
+            }
+        }
+    }
+    // The left stick is four keys, one for each way past a quarter of its travel.
+    for (const int value : {-SDL_JOYSTICK_AXIS_MAX / 2, SDL_JOYSTICK_AXIS_MAX / 2}) {
+        for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY}) {
+            engine::Runtime rt;
+            engine::sdl::SdlInput input;
+            input.Handle(testsupport::PadAxis(axis, static_cast<Sint16>(value)), rt);
+            rt.RunFrames(1);
+            for (const char* name :
+                 {"gamepad_stick_left", "gamepad_stick_right", "gamepad_stick_up", "gamepad_stick_down"}) {
+                if (rt.input().KeyDown(name)) {
+                    reported.emplace(name);
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 // The world pass: sprite renderers seen through orthographic and perspective cameras land on
 // the expected pixels, drawables are ordered by sorting layer, order in layer and creation,
-// cameras by depth into their own viewports, and what is hidden or behind a camera is not drawn.
+// cameras by depth into their own viewports with only the layers of their masks, and what is
+// hidden or behind a camera is not drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,30 @@ TEST_F(WorldRendererTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_NEAR(second.right - second.left, 27, 1e-3);
     EXPECT_NEAR((second.left + second.right) / 2, 1440 + 240, 1e-3);
     EXPECT_NEAR((second.bottom + second.top) / 2, 810 + 135, 1e-3);
+}
+
+// A scope's inset shows the scenery without the overlay drawn in front of it; layers outside 0 to
+// 31 go with the nearest end of the mask.
+TEST_F(WorldRendererTest, ACameraDrawsOnlyTheSortingLayersOfItsMask) {
+    Camera& inset = MakeCamera({0, 0, -10}, "inset");
+    inset.SetOrthographic(5, 0.3f, 100);
+    inset.SetLayerMask((1u << 0) | (1u << 3) | (1u << 31));
+    const struct {
+        int layer;
+        bool drawn;
+    } cases[] = {{-4, true}, {0, true}, {2, false}, {3, true}, {10, false}, {31, true}, {40, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(inset.DrawsLayer(c.layer), c.drawn) << "layer " << c.layer;
+    }
+    SpriteRenderer& scenery = MakeSprite({0, 0, 0}, square);
+    scenery.sortingLayer = 3;
+    SpriteRenderer& overlay = MakeSprite({2, 0, 0}, square);
+    overlay.sortingLayer = 10;
+    const Box drawn = BoundsOf(Draw());
+    EXPECT_NEAR(drawn.right - drawn.left, 108, 1e-3);  // the scenery's square alone
+    inset.SetLayerMask(0xffffffffu);
+    const Box both = BoundsOf(Draw());
+    EXPECT_GT(both.right - both.left, 200);
 }
 
 TEST_F(WorldRendererTest, OnlyActiveEnabledThingsAreDrawnAndTheFrameDrawsThem) {

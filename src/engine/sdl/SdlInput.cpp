@@ -13,8 +13,9 @@ namespace engine::sdl {
 
 namespace {
 
-// A trigger counts as pressed past half its travel.
+// A trigger counts as pressed past half its travel, the left stick as pushed past a quarter.
 constexpr int kTriggerThreshold = SDL_JOYSTICK_AXIS_MAX / 2;
+constexpr int kStickThreshold = SDL_JOYSTICK_AXIS_MAX / 4;
 
 // Single characters for letters and digits, without building a string per key press.
 constexpr std::string_view kAlphanumerics = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -138,11 +139,28 @@ SdlInput::TriggerState& SdlInput::TriggersOf(std::int32_t instanceId) {
     if (it != triggers_.end()) {
         return *it;
     }
-    triggers_.push_back({instanceId, false, false});
+    triggers_.push_back({instanceId, false, false, false, false, false, false});
     return triggers_.back();
 }
 
 void SdlInput::HandleTrigger(std::int32_t instanceId, int axis, int value, Runtime& runtime) {
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        // Each way of the stick is a key of its own, held while the stick is pushed that way; the
+        // stick's y grows downwards.
+        TriggerState& state = TriggersOf(instanceId);
+        const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        const auto set = [&](bool& held, bool pushed, const char* name) {
+            if (pushed != held) {
+                held = pushed;
+                QueueKey(runtime, name, pushed);
+            }
+        };
+        set(x ? state.stickLeft : state.stickUp, value < -kStickThreshold,
+            x ? "gamepad_stick_left" : "gamepad_stick_up");
+        set(x ? state.stickRight : state.stickDown, value > kStickThreshold,
+            x ? "gamepad_stick_right" : "gamepad_stick_down");
+        return;
+    }
     if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         return;
     }

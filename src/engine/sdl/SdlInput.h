@@ -52,6 +52,11 @@ private:
         std::int32_t instanceId = -1;
         bool left = false;
         bool right = false;
+        // The left stick past a quarter of its travel, each way.
+        bool stickLeft = false;
+        bool stickRight = false;
+        bool stickUp = false;
+        bool stickDown = false;
     };
 
     void EnterBackground(Runtime& runtime);

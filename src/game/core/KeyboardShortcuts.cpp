@@ -71,6 +71,46 @@ void KeyboardShortcuts::BindStep(std::vector<std::string> keys, int delta, StepP
     bindings_.push_back(std::move(binding));
 }
 
+void KeyboardShortcuts::BindMove(std::vector<std::string> keys, std::function<void()> act,
+                                 engine::Ref<engine::RectTransform> list) {
+    Binding binding;
+    binding.kind = Kind::Move;
+    binding.keys = std::move(keys);
+    binding.act = std::move(act);
+    binding.list = std::move(list);
+    bindings_.push_back(std::move(binding));
+}
+
+void KeyboardShortcuts::BindDrag(std::vector<DragKey> keys, std::function<void(engine::Vector2)> drag,
+                                 engine::Ref<engine::SceneObject> area) {
+    drags_.push_back({std::move(keys), std::move(drag), std::move(area)});
+}
+
+bool KeyboardShortcuts::DragHeld(const Drag& drag) const {
+    const engine::Input& input = runtime().input();
+    engine::Vector2 direction;
+    bool held = false;
+    for (const auto& [key, way] : drag.keys) {
+        if (input.KeyHeld(key)) {
+            direction += way;
+            held = true;
+        }
+    }
+    const engine::SceneObject* area = drag.area.Get();
+    if (!held || area == nullptr || !drag.drag) {
+        return held;
+    }
+    const engine::UiSystem& ui = runtime().ui();
+    if (!ui.IsShown(*area)) {
+        return held;
+    }
+    const engine::Vector2 centre = ui.Space().ReferenceToScreen(ui.ReferenceRectOf(*area).Center());
+    if (ui.TopmostHit(centre) == nullptr) {
+        drag.drag(direction);
+    }
+    return held;
+}
+
 bool KeyboardShortcuts::CanTouch(const engine::SceneObject& widget) const {
     const engine::UiSystem& ui = runtime().ui();
     if (!widget.ActiveInHierarchy() || !ui.IsShown(widget)) {
@@ -161,6 +201,12 @@ void KeyboardShortcuts::Act(Binding& binding) {
         case Kind::Step:
             Step(binding);
             break;
+        case Kind::Move:
+            if (const engine::RectTransform* list = binding.list.Get();
+                list != nullptr && binding.act && IsReachable(*list)) {
+                binding.act();
+            }
+            break;
     }
 }
 
@@ -182,11 +228,16 @@ void KeyboardShortcuts::OnUpdate() {
             }
         }
     }
-    if (engine::SceneObject* line = hintLine.Get()) {
-        if (input.PointerDown()) {
-            line->SetActive(false);
-        } else if (used) {
-            line->SetActive(true);
+    for (const Drag& drag : drags_) {
+        used = DragHeld(drag) || used;
+    }
+    for (const engine::Ref<engine::SceneObject>& hint : hintLines) {
+        if (engine::SceneObject* line = hint.Get()) {
+            if (input.PointerDown()) {
+                line->SetActive(false);
+            } else if (used) {
+                line->SetActive(true);
+            }
         }
     }
 }

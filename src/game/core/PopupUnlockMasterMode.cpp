@@ -1,21 +1,13 @@
 // The master mode's announcement.
 #include "game/core/PopupUnlockMasterMode.h"
 
-#include "game/core/UiHelper.h"
-
-// The shooting range's screens come with the range; until they exist "Got it" only closes the
-// popup, and neither "first_master" nor the funnel moves, so the range's own first entry still
-// counts as the first.
-#if __has_include("game/modes/range/ScreenShootingRangeSelectGun.h") && \
-                  __has_include("game/modes/range/ScreenShootingRangeTutorial.h")
 #include "game/core/ProgressKeys.h"
 #include "game/core/UIManager.h"
+#include "game/core/UiHelper.h"
 #include "game/modes/range/ScreenShootingRangeSelectGun.h"
 #include "game/modes/range/ScreenShootingRangeTutorial.h"
 #include "game/modes/simulator/ScreenNormalModeSelectGun.h"
 #include "game/services/AnalyticsManager.h"
-#define ARMORY_HAS_RANGE 1
-#endif
 
 void PopupUnlockMasterMode::OnInit() {
     PopupBase::OnInit();
@@ -31,7 +23,6 @@ void PopupUnlockMasterMode::OnInit() {
 }
 
 void PopupUnlockMasterMode::OnGetit() {
-#ifdef ARMORY_HAS_RANGE
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) {
         return;
@@ -45,5 +36,4 @@ void PopupUnlockMasterMode::OnGetit() {
     ui->HideScreen<ScreenNormalModeSelectGun>();
     ui->ShowScreen<ScreenShootingRangeTutorial>();
     UiHelper::CheckPoint(10, "step10_play_master_mode", 11);
-#endif
 }

@@ -12,14 +12,8 @@
 #include "game/modes/simulator/ScreenNormalModeSelectGun.h"
 #include "game/services/AnalyticsManager.h"
 
-// The shooting range's screens come with the range. Until they exist the open master-mode button
-// only shows the menu again: no mode is chosen, so neither "first_master" nor analytics hear of it.
-#if __has_include("game/modes/range/ScreenShootingRangeSelectGun.h") && \
-                  __has_include("game/modes/range/ScreenShootingRangeTutorial.h")
 #include "game/modes/range/ScreenShootingRangeSelectGun.h"
 #include "game/modes/range/ScreenShootingRangeTutorial.h"
-#define ARMORY_HAS_RANGE 1
-#endif
 
 void ScreenMenu::OnInit() {
     ScreenBase::OnInit();
@@ -89,7 +83,6 @@ void ScreenMenu::OnNormalHandle() {
 
 void ScreenMenu::OnButtonMasterModeClicked() {
     UiHelper::PlayClick();
-#ifdef ARMORY_HAS_RANGE
     if (AnalyticsManager* analytics = AnalyticsManager::instance) {
         analytics->LogSelectModeEvent("master");
     }
@@ -103,33 +96,22 @@ void ScreenMenu::OnButtonMasterModeClicked() {
             menu->OnMasterHandle();
         }
     });
-#else
-    OnMasterHandle();
-#endif
 }
 
 void ScreenMenu::OnMasterHandle() {
     OnHide();
-#ifdef ARMORY_HAS_RANGE
     if (UIManager* ui = UIManager::Instance()) {
         if (ScreenShootingRangeSelectGun* range = ui->GetScreen<ScreenShootingRangeSelectGun>()) {
             range->OnShow();
         }
     }
-#else
-    OnShow();
-#endif
 }
 
 void ScreenMenu::OnFirstTimeEnterMasterMode() {
     OnHide();
-#ifdef ARMORY_HAS_RANGE
     if (UIManager* ui = UIManager::Instance()) {
         ui->ShowScreen<ScreenShootingRangeTutorial>();
     }
-#else
-    OnShow();
-#endif
 }
 
 void ScreenMenu::OnButtonMasterModeClockClicked() {

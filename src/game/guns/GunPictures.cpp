@@ -147,6 +147,24 @@ struct Marks {
 
 }  // namespace
 
+std::unique_ptr<engine::VectorSprite> GunPictures::AtRest(const GunTemplate& gun, std::string& error) {
+    const std::vector<Placed> pieces = PiecesWithMagazinesIn(gun);
+    if (pieces.empty()) {
+        error = "draws nothing";
+        return nullptr;
+    }
+    engine::SpriteComposer composer;
+    for (const Placed& piece : pieces) {
+        composer.Add(*piece.sprite, piece.placement, engine::Palette{});
+    }
+    engine::SpriteLoadResult fitted = composer.ComposeFitted();
+    if (!fitted.Ok()) {
+        error = fitted.error;
+        return nullptr;
+    }
+    return std::make_unique<engine::VectorSprite>(std::move(*fitted.sprite));
+}
+
 GunPictures GunPictures::Draw(const GunTemplate& gun, std::string& error) {
     GunPictures pictures;
     const std::vector<Placed> pieces = PiecesWithMagazinesIn(gun);

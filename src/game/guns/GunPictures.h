@@ -24,4 +24,8 @@ struct GunPictures {
 
     // The three pictures, or the sentence that says why they cannot be drawn.
     [[nodiscard]] static GunPictures Draw(const GunTemplate& gun, std::string& error);
+    // The gun whole at rest, magazines in, at the template's own scale (100 sprite units to a world
+    // unit) with its pivot at the gun's origin: what stands in for the gun where it is seen as one
+    // picture (the range's first-person view). Null, with the reason, when it draws nothing.
+    [[nodiscard]] static std::unique_ptr<engine::VectorSprite> AtRest(const GunTemplate& gun, std::string& error);
 };

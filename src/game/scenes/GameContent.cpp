@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteComposer.h"
 #include "engine/SpriteLibrary.h"
+#include "game/scenes/RangeLayout.h"
 #include "game/scenes/SelectGunLayout.h"
 
 std::unique_ptr<GameContent> GameContent::Make(const engine::SpriteLibrary& sprites, const engine::ClipLibrary& clips,
@@ -35,6 +36,11 @@ std::unique_ptr<GameContent> GameContent::Make(const engine::SpriteLibrary& spri
     content->audioPrefab =
         engine::Prefab("AudioSource", [](engine::SceneObject& root) { root.AddComponent<engine::AudioSource>(); });
     content->itemGunTemplate = ItemGunTemplate();
+    content->rangeHoleTemplate = RangeHoleTemplate(sprites);
+    content->rangeBoardTemplate = RangeBoardTemplate(sprites, clips, &content->rangeHoleTemplate);
+    content->itemLevelTemplate = ItemLevelTemplate();
+    content->itemResultTemplate = ItemResultTemplate();
+    content->resultMarkTemplate = ResultMarkTemplate(sprites);
     if (const engine::VectorSprite* star = sprites.Find("star")) {
         engine::Palette steel;
         steel.Set("glow", engine::Color::FromHex(0x8a9099));

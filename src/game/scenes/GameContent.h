@@ -20,6 +20,7 @@ class SpriteLibrary;
 class Catalogue;
 class GunLibrary;
 class NotificationConfig;
+class RangeGunLibrary;
 
 struct GameContent {
     const engine::SpriteLibrary* sprites = nullptr;
@@ -31,8 +32,14 @@ struct GameContent {
     engine::Prefab audioPrefab;        // one object with an audio source: what the sound recycler copies
     const NotificationConfig* notificationConfig = nullptr;  // the calendar's kinds and channels
     std::vector<std::string> notificationBodies;
-    platform::AdSettings adSettings;  // unit ids and keys of the ad networks, from settings.json
-    engine::Prefab itemGunTemplate;   // one row of the normal mode's gun list
+    platform::AdSettings adSettings;             // unit ids and keys of the ad networks, from settings.json
+    engine::Prefab itemGunTemplate;              // one row of the normal mode's gun list
+    const RangeGunLibrary* rangeGuns = nullptr;  // the range's first-person guns
+    engine::Prefab rangeHoleTemplate;            // a bullet hole on the range's board
+    engine::Prefab rangeBoardTemplate;           // the range's target board
+    engine::Prefab itemLevelTemplate;            // one level of the range's level list
+    engine::Prefab itemResultTemplate;           // one shot's row on the range's result popup
+    engine::Prefab resultMarkTemplate;           // one shot's mark on the result's miniature board
     // The rating popup's unlit star: the lit one ("star") in steel.
     std::unique_ptr<engine::VectorSprite> silverStar;
 

@@ -109,6 +109,11 @@ TEST_F(SdlInputTest, KeysAndGamepadButtonsHaveTheGamesNames) {
          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT), "gamepad_left"},
         {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1000), "gamepad_lt"},
         {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), "gamepad_rt"},
+        // The left stick past a quarter of its travel, each way a key; its y grows downwards.
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -9000), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -7000), "gamepad_stick_left"},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 100), "gamepad_stick_right"},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -20000), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0), "gamepad_stick_up"},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 9000), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -100), "gamepad_stick_down"},
     };
     for (const auto& c : cases) {
         Send(c.down);
@@ -129,8 +134,10 @@ TEST_F(SdlInputTest, RepeatsAndShallowTriggersPressNothing) {
     EXPECT_FALSE(rt.input().KeyHeld("space"));
 
     Send(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 12000));
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 7000));  // the stick within its first quarter
     rt.RunFrames(1);
     EXPECT_FALSE(rt.input().KeyHeld("gamepad_lt"));
+    EXPECT_FALSE(rt.input().KeyHeld("gamepad_stick_right"));
     // Moving within the pressed half does not press again.
     Send(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000));
     rt.RunFrames(1);

@@ -10,6 +10,7 @@
 #include "engine/ScrollList.h"
 #include "engine/UiSystem.h"
 #include "game/ads/PopupNointernet.h"
+#include "game/modes/range/RangeRig.h"
 #include "game/modes/simulator/NormalModeRig.h"
 
 namespace {
@@ -177,3 +178,80 @@ TEST_F(KeyboardShortcutsTest, TheHintLineShowsOnceAKeyIsUsedAndHidesAtTheNextTou
 }
 
 }  // namespace
+
+// The range by keys: held arrows and the left stick aim a drag step a frame as a finger would, only
+// while nothing covers the screen; Space fires; the carousel's arrows and Enter; the level list's
+// selection; the result's Enter (Next when shown, else Replay).
+struct KeyboardShortcutsRangeTest : ::testing::Test {
+    testsupport::RangeRig r;
+    void Hold(const std::string& key, int frames) {
+        r.rt().input().QueueKeyDown(key);
+        r.rt().RunFrames(frames);
+        r.rt().input().QueueKeyUp(key);
+        r.rt().RunFrames(1);
+    }
+    [[nodiscard]] engine::Vector3 Aim() { return r.Player().transform().LocalPosition(); }
+};
+
+TEST_F(KeyboardShortcutsRangeTest, HeldArrowsAndTheStickAimAtTheDragSpeedUnlessSomethingCoversTheScreen) {
+    r.Start(testsupport::RangeRig::WithLevel(GunType::M9, 10, 30, 5, 0));
+    const float step = r.Player().playerMovement->speed / 60.0f;
+    const struct {
+        const char* key;
+        engine::Vector3 way;
+    } cases[] = {{"left", {-1, 0, 0}},
+                 {"up", {0, 1, 0}},
+                 {"gamepad_stick_right", {1, 0, 0}},
+                 {"gamepad_stick_down", {0, -1, 0}}};
+    for (const auto& c : cases) {
+        const engine::Vector3 before = Aim();
+        Hold(c.key, 10);
+        EXPECT_TRUE(engine::ApproxEqual(Aim() - before, c.way * (10 * step), 1e-4f)) << c.key;
+    }
+    const engine::Vector3 before = Aim();
+    r.n.Tap(r.Gameplay().btnSetting);
+    ASSERT_TRUE(r.n.Shown(r.n.Settings()));
+    Hold("left", 10);
+    EXPECT_EQ(Aim(), before) << "not under a popup";
+    r.n.Tap(r.n.Settings().btnClose);
+    Hold("space", 1);
+    EXPECT_EQ(r.Player().bullet, 4) << "Space fires";
+}
+
+TEST_F(KeyboardShortcutsRangeTest, TheCarouselLevelListAndResultTakeTheirKeys) {
+    r.n.Tap(r.n.Menu().btnMasterMode);
+    r.rt().RunFrames(1);
+    ScreenShootingRangeSelectGun& carousel = r.Carousel();
+    r.n.Key("left");
+    r.rig().Seconds(0.6);
+    EXPECT_EQ(carousel.index, 11);
+    r.n.Key("gamepad_right");
+    r.rig().Seconds(0.6);
+    EXPECT_EQ(carousel.index, 0);
+    r.n.Key("enter");
+    r.rt().RunFrames(1);
+    ASSERT_TRUE(testsupport::NormalModeRig::Shown(r.Levels()));
+    EXPECT_EQ(r.Levels().content.gunType, GunType::M9);
+
+    r.n.Key("enter");
+    EXPECT_TRUE(testsupport::NormalModeRig::Shown(r.Levels())) << "nothing selected yet";
+    r.n.Key("down");
+    r.n.Key("down");  // the only playable level stays selected
+    r.n.Key("enter");
+    r.rt().RunFrames(1);
+    ASSERT_TRUE(testsupport::NormalModeRig::Shown(r.Gameplay()));
+    EXPECT_EQ(r.Range().shootingRangeIndex, 0);
+
+    r.Gameplay().UpdatePoint(12.0f, {}, 0, 0);
+    r.Range().OnDoneLevel();
+    r.ToResult();
+    r.n.Key("enter");
+    r.rt().RunFrames(2);
+    EXPECT_TRUE(testsupport::NormalModeRig::Shown(r.Gameplay())) << "a fail: Enter replays";
+    r.Gameplay().UpdatePoint(30.0f, {}, 0, 0);
+    r.Range().OnDoneLevel();
+    r.ToResult();
+    r.n.Key("gamepad_a");
+    r.rt().RunFrames(2);
+    EXPECT_TRUE(testsupport::NormalModeRig::Shown(r.Levels())) << "a pass: Enter is Next";
+}

@@ -1,12 +1,14 @@
 // The menu's buttons on the real Home scene: the first normal-mode entry without an interstitial,
 // later ones through "select_normal"; the locked master-mode button's explanation; the open one,
-// which leads back to the menu until the shooting range exists.
+// which leads to the range's tutorial the first time and to its gun carousel after.
 #include <gtest/gtest.h>
 
 #include "game/core/DataManager.h"
 #include "game/core/DataUser.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/ScreenMenu.h"
+#include "game/modes/range/ScreenShootingRangeSelectGun.h"
+#include "game/modes/range/ScreenShootingRangeTutorial.h"
 #include "game/modes/simulator/NormalModeRig.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -89,9 +91,10 @@ TEST(ScreenMenuFlowTest, AFreshProfileShowsTheLockedMasterButtonWhoseExplanation
     EXPECT_EQ(Count(n, "mode_selected"), 0);
 }
 
-// Until the shooting range is built, the open master-mode button shows the menu again and
-// chooses no mode: "first_master", the funnel and analytics are left for the range's own entry.
-TEST(ScreenMenuFlowTest, TheOpenMasterButtonLeadsBackToTheMenuAndChangesNothing) {
+// The open master-mode button chooses the master mode each time; the first time it skips the
+// interstitial for the range's tutorial and marks "first_master" (the funnel is the announcement's),
+// later times go through "select_master" to the gun carousel.
+TEST(ScreenMenuFlowTest, TheOpenMasterButtonLeadsToTheTutorialFirstAndToTheCarouselAfter) {
     NormalModeRig n;
     DataManager::Instance()->GetData<DataUser>()->dataSave.isUnlockMasterMode = true;
     ScreenMenu& menu = n.Menu();
@@ -101,11 +104,26 @@ TEST(ScreenMenuFlowTest, TheOpenMasterButtonLeadsBackToTheMenuAndChangesNothing)
     const int step = n.rig.store.GetInt(AnalyticsManager::kStepKey, 2);
     n.rig.Seconds(1);  // the button pulses; a tap lands on its middle all the same
     n.Tap(menu.btnMasterMode);
-    EXPECT_TRUE(NormalModeRig::Shown(menu));
-    EXPECT_TRUE(n.Shown(menu.btnMasterMode->object()));
-    EXPECT_FALSE(n.rig.store.HasKey(ProgressKeys::kFirstMaster));
+    auto& tutorial = *n.Ui().GetScreen<ScreenShootingRangeTutorial>();
+    auto& carousel = *n.Ui().GetScreen<ScreenShootingRangeSelectGun>();
+    EXPECT_TRUE(NormalModeRig::Shown(tutorial));
+    EXPECT_FALSE(NormalModeRig::Shown(menu));
+    EXPECT_EQ(n.rig.store.GetInt(ProgressKeys::kFirstMaster, 0), 1);
     EXPECT_EQ(n.rig.store.GetInt(AnalyticsManager::kStepKey, 2), step);
-    EXPECT_EQ(Count(n, "mode_selected"), 0);
+    EXPECT_EQ(Count(n, "mode_selected"), 1);
+
+    tutorial.OnHide();
+    menu.OnShow();
+    n.Tap(menu.btnMasterMode);
+    n.rig.rt.RunFrames(2);
+    EXPECT_TRUE(NormalModeRig::Shown(carousel)) << "no ad was due";
+    EXPECT_FALSE(NormalModeRig::Shown(tutorial));
+    EXPECT_EQ(Count(n, "mode_selected"), 2);
+    for (const platform::RecordedEvent& event : n.rig.analytics.Events()) {
+        if (event.name == "mode_selected") {
+            EXPECT_EQ(event.params.value("modes", std::string()), "master");
+        }
+    }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ TEST(HomeSceneTest, EveryPanelStartsHiddenButTheMenu) {
         }
     }
     EXPECT_EQ(names, std::vector<std::string>{"ScreenMenu"});
-    EXPECT_EQ(n.Ui().dicScreens.size(), 3U);
-    EXPECT_EQ(n.Ui().dicPopups.size(), 7U);
+    EXPECT_EQ(n.Ui().dicScreens.size(), 7U);
+    EXPECT_EQ(n.Ui().dicPopups.size(), 8U);
 }
 
 TEST(HomeSceneTest, TextsAndButtonsAreLargeEnoughOnEveryPanel) {

@@ -16,17 +16,10 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "game/core/GameManager.h"
-#include "game/core/ScreenMenu.h"
 #include "game/modes/simulator/SimulatorMode.h"
 
-#if __has_include("game/modes/simulator/ScreenNormalModeSelectGun.h")
 #include "game/modes/simulator/ScreenNormalModeSelectGun.h"
-#define ARMORY_HAS_GUN_LIST 1
-#endif
-#if __has_include("game/core/PopupSetting.h")
 #include "game/core/PopupSetting.h"
-#define ARMORY_HAS_POPUP_SETTING 1
-#endif
 
 namespace {
 
@@ -148,7 +141,6 @@ void ScreenNormalModeSimulator::Subscribe() {
     Listen(btnSetting, [this] {
         Click();
         SetGunActive(false);
-#ifdef ARMORY_HAS_POPUP_SETTING
         if (UIManager* ui = UIManager::Instance()) {
             if (PopupSetting* settings = ui->GetPopup<PopupSetting>()) {
                 settings->SubscribeCallback([self = engine::Ref<ScreenNormalModeSimulator>(this)] {
@@ -159,7 +151,6 @@ void ScreenNormalModeSimulator::Subscribe() {
                 settings->OnShow();
             }
         }
-#endif
     });
     Listen(btnBack, [this] {
         Click();
@@ -175,12 +166,7 @@ void ScreenNormalModeSimulator::Subscribe() {
                         mode->OnHide();
                     }
                 }
-#ifdef ARMORY_HAS_GUN_LIST
                 ui->ShowScreen<ScreenNormalModeSelectGun>();
-#else
-                // The gun list comes later; until then the simulator leads back to the menu.
-                ui->ShowScreen<ScreenMenu>();
-#endif
             }
             CheckPoint(9, "step9_back_list", 10);
         });

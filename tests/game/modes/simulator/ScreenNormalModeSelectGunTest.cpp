@@ -15,6 +15,7 @@
 #include "game/core/GunAsset.h"
 #include "game/framework/FrameWorkUtility.h"
 #include "game/guns/GunPictures.h"
+#include "game/modes/range/ScreenShootingRangeTutorial.h"
 #include "game/modes/simulator/NormalModeRig.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -304,8 +305,8 @@ TEST_F(ScreenNormalModeSelectGunTest, TheThirdShowingAsksForARatingOnceAndMakesN
 }
 
 // The first shot opens the master mode; the next showing of the list announces it, without a
-// rating count or an offer, and only that once. "Got it" closes it and, while the range is not
-// built, changes nothing else.
+// rating count or an offer, and only that once. "Got it" leads to the range's tutorial the first
+// time, marking "first_master".
 TEST_F(ScreenNormalModeSelectGunTest, AFirstShotThenBackAnnouncesTheMasterModeOnce) {
     n.EnterList();
     n.Tap(n.Row(GunType::AK47).btnSelect);
@@ -327,13 +328,13 @@ TEST_F(ScreenNormalModeSelectGunTest, AFirstShotThenBackAnnouncesTheMasterModeOn
     EXPECT_EQ(n.rig.store.GetInt(ScreenNormalModeSelectGun::kRateUsKey, 0), 1) << "the first showing only";
     EXPECT_FALSE(n.Shown(n.UnlockGun()));
 
-    const int step = n.rig.store.GetInt(AnalyticsManager::kStepKey, 0);
     n.Tap(n.UnlockMasterMode().btnGetit);
     EXPECT_FALSE(n.Shown(n.UnlockMasterMode()));
-    EXPECT_TRUE(NormalModeRig::Shown(list));
-    EXPECT_FALSE(n.rig.store.HasKey(ProgressKeys::kFirstMaster));
-    EXPECT_EQ(n.rig.store.GetInt(AnalyticsManager::kStepKey, 0), step);
+    EXPECT_FALSE(NormalModeRig::Shown(list));
+    EXPECT_TRUE(NormalModeRig::Shown(*n.Ui().GetScreen<ScreenShootingRangeTutorial>()));
+    EXPECT_EQ(n.rig.store.GetInt(ProgressKeys::kFirstMaster, 0), 1);
 
+    n.Ui().GetScreen<ScreenShootingRangeTutorial>()->OnHide();
     ShowAgain();
     EXPECT_FALSE(n.Shown(n.UnlockMasterMode()));
 }

@@ -1,8 +1,9 @@
 // The simulator mid-fire: a gun of the shipped content firing as fast as it can — an AK47 or the
 // M2 held on full-auto, a pistol or the revolver pressed every sixth frame — with casings, smoke,
 // flash and the belt in motion. Game logic per frame (median, p99) and heap allocations per shot once the
-// pools are warm; the whole frame drawn at 1280x720 on the software renderer; and the time from
-// the fire button's press to the shot's first sample in the mixed audio.
+// pools are warm; the whole frame drawn at 1280x720 on the software renderer, with the sprites
+// shown from the pictures the renderer keeps and, beside it, drawn as triangles every frame; and
+// the time from the fire button's press to the shot's first sample in the mixed audio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "engine/SceneObject.h"
 #include "engine/UiSystem.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/UIManager.h"
@@ -172,12 +174,13 @@ void BM_SimulatorFiringLogic(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["shots"] = shots;
-    state.counters["allocations_per_shot"] =
-        shots > 0 ? static_cast<double>(allocations) / shots : 0.0;
+    state.counters["allocations_per_shot"] = shots > 0 ? static_cast<double>(allocations) / shots : 0.0;
 }
 BENCHMARK(BM_SimulatorFiringLogic)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
-void BM_SimulatorFrameDrawn(benchmark::State& state) {
+// The frame drawn at 1280x720 on the software renderer; `cacheSprites` off draws every sprite as
+// its triangles every frame, as the renderer did before it kept pictures of them.
+void DrawFiringFrames(benchmark::State& state, bool cacheSprites) {
     const GunType model = kModels[state.range(0)];
     state.SetLabel(std::string(GunTypeName(model)));
     FiringSimulator sim(false, model, {1280, 720});
@@ -190,6 +193,7 @@ void BM_SimulatorFrameDrawn(benchmark::State& state) {
     options.width = 1280;
     options.height = 720;
     options.renderer = engine::sdl::SdlBackend::RendererKind::Software;
+    options.cacheSprites = cacheSprites;
     auto created = engine::sdl::SdlBackend::Create(options);
     if (!created.backend) {
         state.SkipWithError(created.error.c_str());
@@ -202,18 +206,34 @@ void BM_SimulatorFrameDrawn(benchmark::State& state) {
     }
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    int picturesMade = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         sim.Frame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        picturesMade += created.backend->LastFrameStats().spritesRasterized;
     }
+    const engine::sdl::SdlRenderer::Stats& stats = created.backend->LastFrameStats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
-    state.counters["triangles"] = static_cast<double>(created.backend->LastFrameStats().triangles);
-    state.counters["geometry_calls"] = created.backend->LastFrameStats().geometryCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["geometry_calls"] = stats.geometryCalls;
+    if (cacheSprites) {
+        // Sprites shown from pictures and drawn as triangles in the last frame; pictures made
+        // while measured (none once every pose of the recoil has one); the pictures' memory.
+        state.counters["sprite_pictures"] = stats.spritePictures;
+        state.counters["sprites_as_triangles"] = stats.spritesAsTriangles;
+        state.counters["pictures_made"] = picturesMade;
+        state.counters["picture_MB"] = static_cast<double>(stats.pictureBytes) / (1 << 20);
+    }
     created.backend->Detach(*sim.rt);
 }
+
+void BM_SimulatorFrameDrawn(benchmark::State& state) { DrawFiringFrames(state, true); }
 BENCHMARK(BM_SimulatorFrameDrawn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_SimulatorFrameDrawnAsTriangles(benchmark::State& state) { DrawFiringFrames(state, false); }
+BENCHMARK(BM_SimulatorFrameDrawnAsTriangles)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The press goes in at the start of a frame; the shot's voice joins the mixer in that frame, and
 // the audio device's next buffer carries its first sample. The figure is the frames until the

@@ -34,6 +34,7 @@ void DrawList::Clear() {
     vertices_.clear();
     indices_.clear();
     textCount_ = 0;
+    sprites_.clear();
 }
 
 void DrawList::ExtendTriangles(std::uint32_t indexCount) {
@@ -91,6 +92,17 @@ void DrawList::PushClip(Rect rect) {
     DrawCommand c;
     c.kind = DrawCommandKind::PushClip;
     c.rect = rect;
+    commands_.push_back(c);
+}
+
+void DrawList::AddSprite(const SpriteDraw& sprite) {
+    if (sprite.sprite == nullptr || sprite.tint.a <= 0.0f) {
+        return;
+    }
+    DrawCommand c;
+    c.kind = DrawCommandKind::Sprite;
+    c.spriteIndex = static_cast<std::uint32_t>(sprites_.size());
+    sprites_.push_back(sprite);
     commands_.push_back(c);
 }
 

@@ -1,7 +1,8 @@
-// What a frame draws, in order: coloured triangle meshes, text runs and clip rectangles, in
-// screen pixels with the origin at the bottom-left (x right, y up). The scene, the UI and the
-// platform's cards append to it; a backend submits it. Storage is kept between frames, so a
-// steady frame does not allocate.
+// What a frame draws, in order: coloured triangle meshes, text runs, clip rectangles and, in a
+// list that keeps sprites whole, vector sprites laid flat on the screen, all in screen pixels
+// with the origin at the bottom-left (x right, y up). The scene, the UI and the platform's cards
+// append to it; a backend submits it. Storage is kept between frames, so a steady frame does not
+// allocate.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,20 @@ struct Affine2D {
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
 
-enum class DrawCommandKind : std::uint8_t { Triangles, Text, PushClip, PopClip };
+enum class DrawCommandKind : std::uint8_t { Triangles, Text, PushClip, PopClip, Sprite };
+
+class VectorSprite;
+struct Palette;
+
+// A vector sprite laid flat on the screen: exactly what DrawSprite(list, *sprite, toScreen, tint,
+// palette) would append as triangles. A backend may draw it from a picture of the sprite it keeps
+// between frames instead of from its thousands of triangles.
+struct SpriteDraw {
+    const VectorSprite* sprite = nullptr;  // not owned; outlives the frame
+    const Palette* palette = nullptr;      // not owned; null for the sprite's own colours
+    Affine2D toScreen;                     // sprite units (origin bottom-left) to screen pixels
+    Color tint;
+};
 
 struct DrawCommand {
     DrawCommandKind kind = DrawCommandKind::Triangles;
@@ -69,6 +83,8 @@ struct DrawCommand {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     // Text box, or the clip rectangle of PushClip.
     Rect rect;
+    // Sprite: `sprites[spriteIndex]`.
+    std::uint32_t spriteIndex = 0;
 };
 
 class DrawList {
@@ -88,10 +104,19 @@ public:
     void PushClip(Rect rect);
     void PopClip();
 
+    // Whether flat world sprites come as Sprite commands rather than as triangles: set by a
+    // backend that draws them so; kept by Clear. Off, the list holds only what any consumer
+    // reads (triangles, text, clips).
+    void KeepSpritesWhole(bool keep) { keepSpritesWhole_ = keep; }
+    [[nodiscard]] bool KeepsSpritesWhole() const { return keepSpritesWhole_; }
+    // Appends a Sprite command, whatever KeepsSpritesWhole says; drawing it is the backend's.
+    void AddSprite(const SpriteDraw& sprite);
+
     [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return commands_; }
     [[nodiscard]] const std::vector<DrawVertex>& Vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
     [[nodiscard]] std::string_view TextAt(std::uint32_t index) const { return texts_[index]; }
+    [[nodiscard]] const SpriteDraw& SpriteAt(std::uint32_t index) const { return sprites_[index]; }
     [[nodiscard]] std::size_t TriangleCount() const { return indices_.size() / 3; }
 
 private:
@@ -103,6 +128,8 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<std::string> texts_;  // kept across frames so their buffers are reused
     std::size_t textCount_ = 0;
+    std::vector<SpriteDraw> sprites_;
+    bool keepSpritesWhole_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -507,6 +508,27 @@ struct ClipPoint {
             viewport.y + (c.y / c.w + 1.0f) * 0.5f * viewport.height};
 }
 
+// The screen map of the sprite's plane when `toClip` gives every point of `bounds` the same w (an
+// orthographic view, or a plane square to a perspective camera): then it is affine, and the
+// sprite can be drawn flat.
+[[nodiscard]] std::optional<Affine2D> FlatMap(const Matrix4x4& m, const Rect& bounds, const Rect& viewport) {
+    const float w = m.At(3, 0) * bounds.x + m.At(3, 1) * bounds.y + m.At(3, 3);
+    // w changing by a millionth across the sprite moves no point by a hundredth of a pixel.
+    constexpr float kFlat = 1e-6f;
+    const float spread = std::fabs(m.At(3, 0)) * bounds.width + std::fabs(m.At(3, 1)) * bounds.height;
+    if (!(w > 0.0f) || !(spread <= kFlat * w)) {
+        return std::nullopt;
+    }
+    const float sx = 0.5f * viewport.width / w;
+    const float sy = 0.5f * viewport.height / w;
+    return Affine2D{m.At(0, 0) * sx,
+                    m.At(1, 0) * sy,
+                    m.At(0, 1) * sx,
+                    m.At(1, 1) * sy,
+                    viewport.x + (m.At(0, 3) / w + 1.0f) * 0.5f * viewport.width,
+                    viewport.y + (m.At(1, 3) / w + 1.0f) * 0.5f * viewport.height};
+}
+
 }  // namespace
 
 void DrawSprite(DrawList& out, const VectorSprite& sprite, const Affine2D& toScreen, Color tint,
@@ -548,6 +570,12 @@ bool DrawSpriteProjected(DrawList& out, const VectorSprite& sprite, const Matrix
     }
     if (left || right || below || above || tint.a <= 0.0f) {
         return false;
+    }
+    if (out.KeepsSpritesWhole()) {
+        if (const std::optional<Affine2D> flat = FlatMap(toClip, bounds, viewport)) {
+            out.AddSprite({&sprite, palette, *flat, tint});
+            return true;
+        }
     }
     // Perspective shrinks the far side; the nearest edge decides how fine curves must be.
     const float width = std::max(bounds.width, 1e-6f);

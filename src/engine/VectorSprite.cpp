@@ -5,6 +5,7 @@
 #include "engine/VectorSprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +19,12 @@
 #include "engine/Tessellator.h"
 
 namespace engine {
+
+std::uint64_t VectorSprite::Serial::Next() {
+    // Gun templates, sprites included, are read on a worker thread.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 using Json = nlohmann::ordered_json;
 

@@ -179,7 +179,24 @@ public:
     // The palette slots in the order they are numbered, with the sprite's own colours.
     [[nodiscard]] const std::vector<std::pair<std::string, Color>>& Slots() const { return slots_; }
 
+    // A number no other sprite object ever had, copies included: what a backend keeps pictures
+    // of this sprite under, since its address may be reused once it is gone.
+    [[nodiscard]] std::uint64_t Stamp() const { return stamp_.value; }
+
 private:
+    // Fresh for every object, so a copy (whose layers may then be changed) is a new sprite.
+    struct Serial {
+        std::uint64_t value = Next();
+        Serial() = default;
+        Serial(const Serial&) : value(Next()) {}
+        Serial& operator=(const Serial&) {
+            value = Next();
+            return *this;
+        }
+        ~Serial() = default;
+        [[nodiscard]] static std::uint64_t Next();
+    };
+
     friend class SpriteReader;
     friend class SpriteComposer;
 
@@ -192,6 +209,7 @@ private:
     Rect bounds_;
     std::vector<SpriteLayer> layers_;
     std::vector<std::pair<std::string, Color>> slots_;
+    Serial stamp_;
 };
 
 // A loaded sprite, or the one sentence that says why it could not be loaded:

@@ -1,7 +1,8 @@
 // The world pass: sprite renderers seen through orthographic and perspective cameras land on
-// the expected pixels, drawables are ordered by sorting layer, order in layer and creation,
-// cameras by depth into their own viewports with only the layers of their masks, and what is
-// hidden or behind a camera is not drawn.
+// the expected pixels (as triangles, or whole where the list asks for flat sprites whole),
+// drawables are ordered by sorting layer, order in layer and creation, cameras by depth into
+// their own viewports with only the layers of their masks, and what is hidden or behind a camera
+// is not drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +223,60 @@ TEST_F(WorldRendererTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_NEAR(second.right - second.left, 27, 1e-3);
     EXPECT_NEAR((second.left + second.right) / 2, 1440 + 240, 1e-3);
     EXPECT_NEAR((second.bottom + second.top) / 2, 810 + 135, 1e-3);
+}
+
+// A backend that keeps pictures of sprites asks for flat ones whole: an orthographic view, or a
+// perspective one the sprite faces square-on, maps it to the screen without perspective. A sprite
+// turned away from a perspective camera still comes as triangles.
+TEST_F(WorldRendererTest, AListThatKeepsSpritesWholeGetsTheFlatOnesWhole) {
+    Camera& camera = MakeCamera({0.5f, 1, -6});
+    SpriteRenderer& renderer = MakeSprite({1, 0.5f, 4}, square);
+    const struct {
+        const char* name;
+        bool perspective;
+        Vector3 turn;  // of the sprite, degrees
+        bool whole;
+    } cases[] = {
+        {"orthographic, turned and scaled", false, {0, 0, 25}, true},
+        {"orthographic, turned out of the view", false, {0, 40, 0}, true},
+        {"perspective, square-on", true, {0, 0, -10}, true},
+        {"perspective, turned away", true, {0, 35, 10}, false},
+    };
+    for (const auto& c : cases) {
+        if (c.perspective) {
+            camera.SetPerspective(50, 0.3f, 100);
+        } else {
+            camera.SetOrthographic(5, 0.3f, 100);
+        }
+        renderer.transform().SetEulerAngles(c.turn);
+        renderer.transform().SetLocalScale({1.5f, 1.5f, 1});
+        DrawList triangles;
+        rt.world().Draw(triangles);
+        DrawList kept;
+        kept.KeepSpritesWhole(true);
+        rt.world().Draw(kept);
+        ASSERT_EQ(triangles.TriangleCount(), 2u) << c.name;
+        if (!c.whole) {
+            EXPECT_EQ(kept.TriangleCount(), 2u) << c.name;
+            EXPECT_TRUE(std::none_of(kept.Commands().begin(), kept.Commands().end(), [](const DrawCommand& d) {
+                return d.kind == DrawCommandKind::Sprite;
+            })) << c.name;
+            continue;
+        }
+        ASSERT_EQ(kept.Commands().size(), 1u) << c.name;
+        ASSERT_EQ(kept.Commands()[0].kind, DrawCommandKind::Sprite) << c.name;
+        EXPECT_EQ(kept.TriangleCount(), 0u) << c.name;
+        const SpriteDraw& draw = kept.SpriteAt(kept.Commands()[0].spriteIndex);
+        EXPECT_EQ(draw.sprite, &square) << c.name;
+        // Its map takes the sprite's corners exactly where the triangles have them.
+        for (const Vector2 corner : {Vector2{0, 0}, Vector2{100, 0}, Vector2{100, 100}, Vector2{0, 100}}) {
+            const Vector2 p = draw.toScreen.Apply(corner);
+            const bool found =
+                std::any_of(triangles.Vertices().begin(), triangles.Vertices().end(),
+                            [&](const DrawVertex& v) { return Vector2::Distance(v.position, p) < 0.01f; });
+            EXPECT_TRUE(found) << c.name << ": no vertex at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 // A scope's inset shows the scenery without the overlay drawn in front of it; layers outside 0 to

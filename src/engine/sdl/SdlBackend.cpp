@@ -129,7 +129,9 @@ SdlBackend::Created SdlBackend::Create(const Options& options) {
     if (problem) {
         return {nullptr, *problem};
     }
-    backend->drawer_ = std::make_unique<SdlRenderer>(backend->renderer_, std::move(fontBytes));
+    SdlRenderer::Options drawing;
+    drawing.cacheSprites = options.cacheSprites;
+    backend->drawer_ = std::make_unique<SdlRenderer>(backend->renderer_, std::move(fontBytes), drawing);
 
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(backend->renderer_, &info) == 0) {
@@ -311,6 +313,8 @@ void SdlBackend::UpdateGeometry(Runtime& runtime) {
 void SdlBackend::Attach(Runtime& runtime) {
     UpdateGeometry(runtime);
     runtime.SetDrawingEnabled(true);
+    // The renderer shows sprites laid flat from pictures it keeps.
+    runtime.drawList().KeepSpritesWhole(drawer_->options().cacheSprites);
     runtime.onDraw = [this](const DrawList& list) {
         Render(list);
         Present();
@@ -321,6 +325,7 @@ void SdlBackend::Detach(Runtime& runtime) {
     input_.ReleaseBackground(runtime);
     runtime.onDraw = nullptr;
     runtime.SetDrawingEnabled(false);
+    runtime.drawList().KeepSpritesWhole(false);
 }
 
 void SdlBackend::PumpEvents(Runtime& runtime) {

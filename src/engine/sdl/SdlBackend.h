@@ -45,6 +45,9 @@ public:
         RendererKind renderer = RendererKind::Auto;
         std::string fontPath = std::string(kDefaultFontPath);
         std::string title = "Armory";
+        // Sprites laid flat are shown from pictures kept between frames; off, they are drawn as
+        // their triangles every frame.
+        bool cacheSprites = true;
     };
 
     struct Created {

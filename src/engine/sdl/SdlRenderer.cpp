@@ -8,6 +8,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/Tessellator.h"
+#include "engine/VectorSprite.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -118,15 +121,28 @@ std::optional<SdlRenderer::FlatRect> SdlRenderer::AsFlatRect(const std::vector<S
     return std::nullopt;  // shaded across both axes: the rasterizer's job
 }
 
+// A sprite laid flat whose map is a similarity, and which way round it is drawn.
+struct SdlRenderer::FlatPlacement {
+    SdlSpriteCache::Pose pose;
+    bool mirrored = false;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes)
-    : renderer_(renderer), text_(renderer, std::move(fontBytes)) {
+    : SdlRenderer(renderer, std::move(fontBytes), Options{}) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes, Options options)
+    : renderer_(renderer), options_(options), text_(renderer, std::move(fontBytes)), sprites_(options.spriteLimits) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Untextured geometry takes the renderer's draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderer::~SdlRenderer() { text_.Clear(); }
+SdlRenderer::~SdlRenderer() {
+    text_.Clear();
+    sprites_.Clear();
+    SDL_FreeSurface(pictureBuffer_);
+}
 
 Vector2 SdlRenderer::OutputSize() const {
     int w = 0;
@@ -144,29 +160,33 @@ SdlRenderer::PixelRect SdlRenderer::ToPixels(const Rect& rect, float outputHeigh
     return {left, top, right - left, bottom - top};
 }
 
-void SdlRenderer::ConvertVertices(const DrawList& list, float outputHeight) {
+void SdlRenderer::ConvertVertices(const DrawList& list, float outputHeight, std::vector<SDL_Vertex>& out) {
     const std::vector<DrawVertex>& source = list.Vertices();
-    vertices_.resize(source.size());
+    out.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
         const DrawVertex& v = source[i];
-        SDL_Vertex& out = vertices_[i];
-        out.position.x = v.position.x;
-        out.position.y = outputHeight - v.position.y;
-        out.color = SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        out.tex_coord = SDL_FPoint{0.0f, 0.0f};
+        SDL_Vertex& to = out[i];
+        to.position.x = v.position.x;
+        to.position.y = outputHeight - v.position.y;
+        to.color = SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        to.tex_coord = SDL_FPoint{0.0f, 0.0f};
     }
 }
 
 void SdlRenderer::Render(const DrawList& list) {
-    stats_ = Stats{};
-    text_.BeginFrame();
-    const float outputHeight = OutputSize().y;
-
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    DrawOver(list);
+}
 
-    ConvertVertices(list, outputHeight);
+void SdlRenderer::DrawOver(const DrawList& list) {
+    stats_ = Stats{};
+    text_.BeginFrame();
+    sprites_.BeginFrame();
+    const float outputHeight = OutputSize().y;
+
+    ConvertVertices(list, outputHeight, vertices_);
     clips_.clear();
     clipEmpty_ = false;
 
@@ -177,7 +197,12 @@ void SdlRenderer::Render(const DrawList& list) {
         switch (command.kind) {
             case DrawCommandKind::Triangles:
                 if (!clippedOut) {
-                    DrawTriangles(list, command);
+                    DrawTriangles(list, vertices_, command.firstIndex, command.indexCount);
+                }
+                break;
+            case DrawCommandKind::Sprite:
+                if (!clippedOut) {
+                    DrawFlatSprite(list.SpriteAt(command.spriteIndex), outputHeight);
                 }
                 break;
             case DrawCommandKind::Text:
@@ -202,35 +227,38 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     stats_.textTextures = text_.TextureCount();
     stats_.fonts = text_.FontCount();
+    stats_.pictures = sprites_.PictureCount();
+    stats_.pictureBytes = sprites_.Bytes();
 }
 
-void SdlRenderer::DrawTriangles(const DrawList& list, const DrawCommand& command) {
-    const std::uint32_t count = command.indexCount - command.indexCount % 3;
-    if (count == 0 || vertices_.empty()) {
+void SdlRenderer::DrawTriangles(const DrawList& list, const std::vector<SDL_Vertex>& vertices, std::uint32_t firstIndex,
+                                std::uint32_t indexCount) {
+    const std::uint32_t count = indexCount - indexCount % 3;
+    if (count == 0 || vertices.empty()) {
         return;
     }
     stats_.triangles += count / 3;
     if (!software_) {
         // A GPU blends for free: the whole run is one call.
-        Submit(list, command.firstIndex, count, true);
+        Submit(list, vertices, firstIndex, count, true);
         return;
     }
     // SDL's software rasterizer blends every pixel even where nothing shows through, and fills
     // a triangle pixel by pixel; a rectangle it fills by rows. So opaque triangles go without
     // blending, invisible ones not at all, and rectangles as rectangles. Painting order is kept.
     const std::uint32_t* const indices = list.Indices().data();
-    const std::uint32_t end = command.firstIndex + count;
-    std::uint32_t runStart = command.firstIndex;
+    const std::uint32_t end = firstIndex + count;
+    std::uint32_t runStart = firstIndex;
     Coverage runCoverage = Coverage::Invisible;
     const auto flush = [&](std::uint32_t runEnd) {
         if (runEnd > runStart && runCoverage != Coverage::Invisible) {
-            Submit(list, runStart, runEnd - runStart, runCoverage != Coverage::Opaque);
+            Submit(list, vertices, runStart, runEnd - runStart, runCoverage != Coverage::Opaque);
         }
     };
-    std::uint32_t i = command.firstIndex;
+    std::uint32_t i = firstIndex;
     while (i < end) {
         if (i + 6 <= end) {
-            if (const std::optional<FlatRect> rect = AsFlatRect(vertices_, indices + i)) {
+            if (const std::optional<FlatRect> rect = AsFlatRect(vertices, indices + i)) {
                 flush(i);
                 FillFlatRect(*rect);
                 i += 6;
@@ -239,11 +267,11 @@ void SdlRenderer::DrawTriangles(const DrawList& list, const DrawCommand& command
                 continue;
             }
         }
-        const std::size_t vertexCount = vertices_.size();
+        const std::size_t vertexCount = vertices.size();
         const bool valid = indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount;
         assert(valid && "a draw list index points past its vertices");
         const Coverage coverage =
-            valid ? CoverageOf(vertices_[indices[i]], vertices_[indices[i + 1]], vertices_[indices[i + 2]])
+            valid ? CoverageOf(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]])
                   : Coverage::Invisible;
         if (coverage != runCoverage) {
             flush(i);
@@ -255,14 +283,232 @@ void SdlRenderer::DrawTriangles(const DrawList& list, const DrawCommand& command
     flush(end);
 }
 
-void SdlRenderer::Submit(const DrawList& list, std::uint32_t firstIndex, std::uint32_t count, bool blend) {
+void SdlRenderer::Submit(const DrawList& list, const std::vector<SDL_Vertex>& vertices, std::uint32_t firstIndex,
+                         std::uint32_t count, bool blend) {
     SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // The draw list's 32-bit indices go to SDL as they are; only the vertices are converted.
-    const SDL_Vertex* const first = vertices_.data();
+    const SDL_Vertex* const first = vertices.data();
     SDL_RenderGeometryRaw(renderer_, nullptr, &first->position.x, sizeof(SDL_Vertex), &first->color, sizeof(SDL_Vertex),
-                          nullptr, 0, static_cast<int>(vertices_.size()), list.Indices().data() + firstIndex,
+                          nullptr, 0, static_cast<int>(vertices.size()), list.Indices().data() + firstIndex,
                           static_cast<int>(count), 4);
     ++stats_.geometryCalls;
+}
+
+void SdlRenderer::DrawFlatSprite(const SpriteDraw& draw, float outputHeight) {
+    // A picture is drawn opaque and faded as a whole, but a translucent tint fades each layer on
+    // its own (the lower ones show through the upper), so only opaque tints are shown from one.
+    const std::optional<FlatPlacement> placement =
+        options_.cacheSprites && draw.tint.a >= 1.0f ? PlacementOf(draw, outputHeight) : std::nullopt;
+    if (!placement) {
+        DrawSpriteAsTriangles(draw, outputHeight);
+        return;
+    }
+    const VectorSprite& sprite = *draw.sprite;
+    slotColors_.clear();
+    for (const auto& [name, own] : sprite.Slots()) {
+        const Color* replaced = draw.palette != nullptr ? draw.palette->Find(name) : nullptr;
+        slotColors_.push_back(replaced != nullptr ? *replaced : own);
+    }
+    const SdlSpriteCache::Key key{sprite.Stamp(), slotColors_, placement->mirrored};
+    const SdlSpriteCache::Choice choice = sprites_.Choose(key, placement->pose);
+    if (choice.makeNew) {
+        if (const std::optional<SdlSpriteCache::Picture> made = MakePicture(draw, placement->pose, outputHeight)) {
+            sprites_.Store(key, placement->pose, *made);
+            ++stats_.spritesRasterized;
+            ShowPicture(*made, placement->pose, draw.tint);
+            ++stats_.spritePictures;
+            return;
+        }
+    }
+    if (!choice.picture) {
+        DrawSpriteAsTriangles(draw, outputHeight);
+        return;
+    }
+    ShowPicture(*choice.picture, placement->pose, draw.tint);
+    ++stats_.spritePictures;
+}
+
+std::optional<SdlRenderer::FlatPlacement> SdlRenderer::PlacementOf(const SpriteDraw& draw, float outputHeight) {
+    const Affine2D& m = draw.toScreen;
+    const Rect bounds = draw.sprite->Bounds();
+    const float det = m.a * m.d - m.b * m.c;
+    FlatPlacement placement;
+    placement.mirrored = det < 0.0f;
+    SdlSpriteCache::Pose& pose = placement.pose;
+    pose.scale = std::sqrt(std::fabs(det));
+    // A similarity turns both axes alike: a = d and b = -c, or for a mirror image a = -d, b = c.
+    const float skew =
+        placement.mirrored ? std::fabs(m.a + m.d) + std::fabs(m.b - m.c) : std::fabs(m.a - m.d) + std::fabs(m.b + m.c);
+    for (const Vector2 corner :
+         {Vector2{bounds.x, bounds.y}, Vector2{bounds.x + bounds.width, bounds.y},
+          Vector2{bounds.x, bounds.y + bounds.height}, Vector2{bounds.x + bounds.width, bounds.y + bounds.height}}) {
+        pose.reach = std::max(pose.reach, corner.Length() * pose.scale);
+    }
+    // Sheared or stretched by under a twentieth of a pixel anywhere counts as a similarity.
+    if (!(pose.scale > 0.0f) || !std::isfinite(pose.reach) || !std::isfinite(m.tx) || !std::isfinite(m.ty) ||
+        !(skew * pose.reach <= 0.05f * pose.scale)) {
+        return std::nullopt;
+    }
+    pose.turn = placement.mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
+    pose.origin = {m.tx, outputHeight - m.ty};
+    return placement;
+}
+
+std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw& draw,
+                                                                const SdlSpriteCache::Pose& pose, float outputHeight) {
+    // The picture is the sprite in its pose on whole pixels of the screen, with a pixel of clear
+    // border so that a turned picture's edge samples nothing but the sprite: its triangles are
+    // the screen's moved by whole pixels, so shown where it was made it covers exactly the pixels
+    // they would.
+    constexpr float kBorder = 1.0f;
+    const Rect bounds = draw.sprite->Bounds();
+    const Affine2D& m = draw.toScreen;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    bool first = true;
+    for (const Vector2 corner :
+         {Vector2{bounds.x, bounds.y}, Vector2{bounds.x + bounds.width, bounds.y},
+          Vector2{bounds.x, bounds.y + bounds.height}, Vector2{bounds.x + bounds.width, bounds.y + bounds.height}}) {
+        const Vector2 p = m.Apply(corner);
+        minX = first ? p.x : std::min(minX, p.x);
+        maxX = first ? p.x : std::max(maxX, p.x);
+        minY = first ? p.y : std::min(minY, p.y);
+        maxY = first ? p.y : std::max(maxY, p.y);
+        first = false;
+    }
+    // In SDL's pixels, y down.
+    const float left = std::floor(minX) - kBorder;
+    const float right = std::ceil(maxX) + kBorder;
+    const float top = std::floor(outputHeight - maxY) - kBorder;
+    const float bottom = std::ceil(outputHeight - minY) + kBorder;
+    constexpr float kLargest = 1 << 14;
+    if (!(right - left <= kLargest) || !(bottom - top <= kLargest)) {
+        return std::nullopt;
+    }
+    SdlSpriteCache::Picture picture;
+    picture.width = static_cast<int>(right - left);
+    picture.height = static_cast<int>(bottom - top);
+    if (!sprites_.Fits(picture.width, picture.height)) {
+        return std::nullopt;
+    }
+    picture.origin = pose.origin - Vector2{left, top};
+    picture.scale = pose.scale;
+    picture.turn = pose.turn;
+
+    spriteTriangles_.Clear();
+    engine::DrawSprite(spriteTriangles_, *draw.sprite, Affine2D::Translation({-left, bottom - outputHeight}) * m,
+                       Color::White(), draw.palette);
+    // A sprite of few big shapes (a backdrop of bands) is filled faster than a picture of it is copied.
+    constexpr std::size_t kPixelsPerTriangle = 400;
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    if (spriteTriangles_.TriangleCount() * kPixelsPerTriangle < pixels) {
+        return std::nullopt;
+    }
+
+    SDL_Surface* const surface = PictureSurface(picture.width, picture.height);
+    if (surface == nullptr) {
+        return std::nullopt;
+    }
+    // Drawn by the same rules as the screen's triangles, by SDL's software rasterizer, onto clear
+    // pixels. Blending onto clear black leaves each pixel's colour multiplied by its coverage.
+    if (SDL_Renderer* const painter = SDL_CreateSoftwareRenderer(surface)) {
+        {
+            SdlRenderer drawer(painter, {}, Options{false, {}});
+            drawer.DrawOver(spriteTriangles_);
+            stats_.triangles += drawer.LastStats().triangles;
+        }
+        SDL_RenderFlush(painter);
+        SDL_DestroyRenderer(painter);
+    }
+    // SDL blends a texture by its straight colour, so the coverage is divided out again.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = p >> 24;
+            if (a == 255) {
+                continue;
+            }
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            const auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] =
+                (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+        }
+    }
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);  // the view; the pixels stay for the next picture
+    if (picture.texture == nullptr) {
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
+    return picture;
+}
+
+SDL_Surface* SdlRenderer::PictureSurface(int width, int height) {
+    // One buffer for every picture, grown to the largest yet: making pictures leaves no trail of
+    // freed blocks of a megabyte or two behind.
+    if (pictureBuffer_ == nullptr || pictureBuffer_->w < width || pictureBuffer_->h < height) {
+        const int w = std::max(width, pictureBuffer_ != nullptr ? pictureBuffer_->w : 0);
+        const int h = std::max(height, pictureBuffer_ != nullptr ? pictureBuffer_->h : 0);
+        SDL_FreeSurface(pictureBuffer_);
+        pictureBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (pictureBuffer_ == nullptr) {
+            return nullptr;
+        }
+    }
+    auto* const pixels = static_cast<Uint8*>(pictureBuffer_->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pictureBuffer_->pitch,
+                    static_cast<std::size_t>(width) * 4, Uint8{0});
+    }
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pictureBuffer_->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
+}
+
+void SdlRenderer::ShowPicture(const SdlSpriteCache::Picture& picture, const SdlSpriteCache::Pose& pose, Color tint) {
+    SDL_SetTextureColorMod(picture.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    const Vector2 at = pose.origin;
+    if (SdlSpriteCache::FitOf(picture, pose) != SdlSpriteCache::Fit::Warped) {
+        const SDL_Rect destination{RoundPixel(at.x - picture.origin.x), RoundPixel(at.y - picture.origin.y),
+                                   picture.width, picture.height};
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &destination);
+        return;
+    }
+    // Scaled to whole pixels (the software renderer drops fractions of a rectangle), and placed
+    // so that the sprite's origin lands where the pose puts it.
+    const float k = pose.scale / picture.scale;
+    const int width = std::max(1, RoundPixel(static_cast<float>(picture.width) * k));
+    const int height = std::max(1, RoundPixel(static_cast<float>(picture.height) * k));
+    const float kx = static_cast<float>(width) / static_cast<float>(picture.width);
+    const float ky = static_cast<float>(height) / static_cast<float>(picture.height);
+    const SDL_Rect destination{RoundPixel(at.x - picture.origin.x * kx), RoundPixel(at.y - picture.origin.y * ky),
+                               width, height};
+    // SDL turns clockwise as seen; the pose's turn goes the other way.
+    const double turn = std::remainder(static_cast<double>(pose.turn) - picture.turn, 2.0 * kPi);
+    if (std::fabs(turn) * pose.reach <= 0.25) {
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &destination);
+        return;
+    }
+    // The turn is about the origin. SDL's software renderer turns about whole pixels and places
+    // the result to within about a pixel: good enough for the few frames a pose is new.
+    const SDL_Point centre{RoundPixel(at.x) - destination.x, RoundPixel(at.y) - destination.y};
+    SDL_RenderCopyEx(renderer_, picture.texture, nullptr, &destination, -turn * kRadToDeg, &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawSpriteAsTriangles(const SpriteDraw& draw, float outputHeight) {
+    spriteTriangles_.Clear();
+    engine::DrawSprite(spriteTriangles_, *draw.sprite, draw.toScreen, draw.tint, draw.palette);
+    ConvertVertices(spriteTriangles_, outputHeight, spriteVertices_);
+    DrawTriangles(spriteTriangles_, spriteVertices_, 0, static_cast<std::uint32_t>(spriteTriangles_.Indices().size()));
+    ++stats_.spritesAsTriangles;
 }
 
 void SdlRenderer::FillPixels(int x, int y, int w, int h, const SDL_Color& color) {

@@ -1,6 +1,8 @@
 // Submits a frame's DrawList to an SDL renderer: the draw list's bottom-left screen pixels
 // flipped to SDL's top-left ones, each run of triangles in one geometry call, text from the
-// text cache tinted to its colour, clip rectangles nested by intersection.
+// text cache tinted to its colour, clip rectangles nested by intersection, and sprites laid flat
+// from the pictures of the sprite cache (drawn once by SDL's own software rasterizer, so they
+// look as the triangles would there) or, where a picture cannot show them exactly, as triangles.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +13,11 @@
 
 #include "engine/DrawList.h"
 #include "engine/Math.h"
+#include "engine/sdl/SdlSpriteCache.h"
 #include "engine/sdl/SdlText.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 struct SDL_Color;
 
@@ -30,19 +34,34 @@ public:
         std::size_t triangles = 0;
         std::size_t textTextures = 0;  // in the cache after the frame
         std::size_t fonts = 0;
+        int spritePictures = 0;      // sprites shown from a picture
+        int spritesRasterized = 0;   // pictures made for this frame
+        int spritesAsTriangles = 0;  // sprites a picture could not show
+        std::size_t pictures = 0;    // in the sprite cache after the frame
+        std::size_t pictureBytes = 0;
+    };
+
+    struct Options {
+        // Sprites laid flat are shown from pictures; off, every sprite is drawn as triangles.
+        bool cacheSprites = true;
+        SdlSpriteCache::Limits spriteLimits;
     };
 
     // `renderer` stays owned by the caller and must outlive this.
     SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes);
+    SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> fontBytes, Options options);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears to black and draws the list; presenting is the caller's.
     void Render(const DrawList& list);
+    // Draws the list over what the target holds, without clearing it first.
+    void DrawOver(const DrawList& list);
 
     [[nodiscard]] Vector2 OutputSize() const;
     [[nodiscard]] const Stats& LastStats() const { return stats_; }
+    [[nodiscard]] const Options& options() const { return options_; }
     [[nodiscard]] SdlText& text() { return text_; }
 
     // Screen pixels (bottom-left origin) to the renderer's whole pixels, top-left origin.
@@ -57,12 +76,24 @@ public:
 
 private:
     struct FlatRect;
+    struct FlatPlacement;
 
-    void ConvertVertices(const DrawList& list, float outputHeight);
-    void DrawTriangles(const DrawList& list, const DrawCommand& command);
-    void Submit(const DrawList& list, std::uint32_t firstIndex, std::uint32_t count, bool blend);
+    static void ConvertVertices(const DrawList& list, float outputHeight, std::vector<SDL_Vertex>& out);
+    void DrawTriangles(const DrawList& list, const std::vector<SDL_Vertex>& vertices, std::uint32_t firstIndex,
+                       std::uint32_t indexCount);
+    void Submit(const DrawList& list, const std::vector<SDL_Vertex>& vertices, std::uint32_t firstIndex,
+                std::uint32_t count, bool blend);
     [[nodiscard]] static std::optional<FlatRect> AsFlatRect(const std::vector<SDL_Vertex>& vertices,
                                                             const std::uint32_t* six);
+    void DrawFlatSprite(const SpriteDraw& draw, float outputHeight);
+    [[nodiscard]] static std::optional<FlatPlacement> PlacementOf(const SpriteDraw& draw, float outputHeight);
+    [[nodiscard]] std::optional<SdlSpriteCache::Picture> MakePicture(const SpriteDraw& draw,
+                                                                     const SdlSpriteCache::Pose& pose,
+                                                                     float outputHeight);
+    // A cleared surface of this size to draw a picture on, borrowing the picture buffer's pixels.
+    [[nodiscard]] SDL_Surface* PictureSurface(int width, int height);
+    void ShowPicture(const SdlSpriteCache::Picture& picture, const SdlSpriteCache::Pose& pose, Color tint);
+    void DrawSpriteAsTriangles(const SpriteDraw& draw, float outputHeight);
     void FillFlatRect(const FlatRect& rect);
     void FillPixels(int x, int y, int w, int h, const SDL_Color& color);
     void DrawText(const DrawList& list, const DrawCommand& command, float outputHeight);
@@ -70,9 +101,15 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;  // SDL's software renderer: blending and triangles are dear
+    Options options_;
     SdlText text_;
+    SdlSpriteCache sprites_;
     // Kept between frames so a steady frame converts into the same storage.
     std::vector<SDL_Vertex> vertices_;
+    DrawList spriteTriangles_;  // one sprite's triangles, for a picture or drawn as they are
+    std::vector<SDL_Vertex> spriteVertices_;
+    std::vector<Color> slotColors_;  // the sprite's palette slots as the current draw resolves them
+    SDL_Surface* pictureBuffer_ = nullptr;
     std::vector<Rect> clips_;  // the effective (intersected) clip of each open push
     bool clipEmpty_ = false;   // the innermost clip covers no whole pixel
     Stats stats_;

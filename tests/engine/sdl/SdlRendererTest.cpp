@@ -1,5 +1,6 @@
 // Drawing a DrawList through the headless SDL backend, checked on the saved PNG: the y flip,
-// colours and gradients, blending, nested clips, text placement, and how few submits it takes.
+// colours and gradients, blending, nested clips, text placement, and how few submits it takes;
+// and sprites shown from the pictures the renderer keeps, against their own triangles.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -9,13 +10,20 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
 #include "engine/DrawList.h"
+#include "engine/Tessellator.h"
+#include "engine/VectorSprite.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlSpriteCache.h"
 
 using engine::Color;
 using engine::DrawList;
@@ -408,6 +416,395 @@ TEST_F(SdlRendererTest, LinesOfOneRunStackAndFollowTheAlignment) {
         }
     }
     EXPECT_GT(shortLineLeft, ink.left + 40);
+}
+
+}  // namespace
+
+// Sprites laid flat are shown from pictures the renderer keeps. What shows must be what their
+// triangles would show: each scene is drawn once with the sprite whole and once as the triangles
+// DrawSprite makes of it, on SDL's software renderer over a surface, and compared pixel by pixel.
+
+using engine::Affine2D;
+using engine::Palette;
+using engine::SpriteDraw;
+using engine::VectorSprite;
+using engine::sdl::SdlRenderer;
+using engine::sdl::SdlSpriteCache;
+
+namespace {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> rgb;  // bottom row first
+
+    [[nodiscard]] Rgb At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// How far two frames are apart: pixels that differ a lot (an edge drawn a pixel over) are
+// counted; among the rest, the largest difference of a channel.
+struct Difference {
+    int worst = 0;
+    int edgePixels = 0;
+};
+
+Difference Compare(const Pixels& a, const Pixels& b) {
+    Difference d;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+        const int diff = std::max(
+            {std::abs(a.rgb[i].r - b.rgb[i].r), std::abs(a.rgb[i].g - b.rgb[i].g), std::abs(a.rgb[i].b - b.rgb[i].b)});
+        if (diff > 12) {
+            ++d.edgePixels;
+        } else {
+            d.worst = std::max(d.worst, diff);
+        }
+    }
+    return d;
+}
+
+// A part of a gun in small: a gradient body with an outline, hard-edged shapes, translucent layers
+// over both, and a line thinner than a pixel at the scales drawn here.
+VectorSprite Part(const char* bodyColor = "#2a2e36", const char* boltColor = "#d04020") {
+    std::string text = R"({"size": [120, 70], "palette": {"body": ")";
+    text += bodyColor;
+    text += R"("}, "layers": [
+        {"type": "rect", "rect": [2, 2, 116, 66], "radius": 8,
+         "fill": {"from": [0, 0], "to": [0, 70], "stops": [{"offset": 0, "color": "$body"},
+                                                          {"offset": 1, "color": "#9aa4b4"}]},
+         "outline": {"color": "#101010", "width": 2}},
+        {"type": "circle", "center": [30, 35], "radius": 18, "fill": ")";
+    text += boltColor;
+    text += R"(", "outline": {"color": "#ffffff", "width": 1.5}},
+        {"type": "polygon", "points": [[20, 10], [70, 20], [40, 60]], "fill": "#20a0ff80"},
+        {"type": "rect", "rect": [60, 10, 50, 20], "fill": "#ffffff", "opacity": 0.5},
+        {"type": "stroke", "points": [[5, 60], [115, 50]], "width": 0.6, "fill": "#ffe000"}
+    ]})";
+    const engine::SpriteLoadResult result = VectorSprite::FromText(text, "part.json");
+    EXPECT_TRUE(result.Ok()) << result.error;
+    return result.Ok() ? *result.sprite : VectorSprite{};
+}
+
+// Sprite units to screen pixels: the sprite's centre at `at`, turned and scaled about it.
+Affine2D Placed(const VectorSprite& sprite, Vector2 at, float scale, float degrees = 0.0f, bool mirrored = false) {
+    return Affine2D::Translation(at) * Affine2D::Rotation(degrees) *
+           Affine2D::Scale({mirrored ? -scale : scale, scale}) * Affine2D::Translation(sprite.Size() * -0.5f);
+}
+
+class SdlRendererSpriteTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 320;
+    static constexpr int kH = 200;
+    static constexpr Color kBackdrop{0.2f, 0.6f, 0.2f, 1};
+
+    void SetUp() override { Open(SdlSpriteCache::Limits{}); }
+    void TearDown() override { Close(); }
+
+    void Open(SdlSpriteCache::Limits limits) {
+        Close();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ =
+            std::make_unique<SdlRenderer>(sdl_, std::vector<unsigned char>{}, SdlRenderer::Options{true, limits});
+    }
+    void Close() {
+        renderer_.reset();
+        if (sdl_ != nullptr) {
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+        }
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+
+    Pixels Draw(const DrawList& list) {
+        renderer_->Render(list);
+        SDL_RenderFlush(sdl_);
+        Pixels pixels{kW, kH, {}};
+        pixels.rgb.resize(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                              (kH - 1 - y) * surface_->pitch);
+            for (int x = 0; x < kW; ++x) {
+                pixels.rgb[static_cast<std::size_t>(y) * kW + x] = {static_cast<int>((row[x] >> 16) & 0xff),
+                                                                    static_cast<int>((row[x] >> 8) & 0xff),
+                                                                    static_cast<int>(row[x] & 0xff)};
+            }
+        }
+        return pixels;
+    }
+
+    // The sprites over a backdrop, whole or as their triangles.
+    static DrawList Scene(std::initializer_list<SpriteDraw> draws, bool whole, Color backdrop = kBackdrop) {
+        DrawList list;
+        engine::FillRect(list, {0, 0, kW, kH}, backdrop);
+        for (const SpriteDraw& draw : draws) {
+            if (whole) {
+                list.AddSprite(draw);
+            } else {
+                engine::DrawSprite(list, *draw.sprite, draw.toScreen, draw.tint, draw.palette);
+            }
+        }
+        return list;
+    }
+
+    // The sprites drawn whole and as triangles, compared.
+    Difference WholeAgainstTriangles(std::initializer_list<SpriteDraw> draws, Color backdrop = kBackdrop) {
+        const Pixels triangles = Draw(Scene(draws, false, backdrop));
+        const Pixels whole = Draw(Scene(draws, true, backdrop));
+        return Compare(whole, triangles);
+    }
+
+    [[nodiscard]] const SdlRenderer::Stats& Stats() const { return renderer_->LastStats(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+TEST_F(SdlRendererSpriteTest, APictureShowsWhatTheTrianglesWould) {
+    const VectorSprite part = Part();
+    const struct {
+        const char* name;
+        Vector2 at;
+        float scale;
+        float degrees;
+        bool mirrored;
+    } cases[] = {
+        {"on whole pixels", {160, 100}, 2.0f, 0.0f, false}, {"between pixels", {160.37f, 99.71f}, 1.83f, 0.0f, false},
+        {"mirrored", {150.5f, 101.25f}, 1.5f, 0.0f, true},  {"turned by a recoil", {161.2f, 98.6f}, 1.9f, -2.6f, false},
+        {"turned a lot", {160, 100}, 1.2f, 35.0f, false},
+    };
+    for (const auto& c : cases) {
+        const SpriteDraw draw{&part, nullptr, Placed(part, c.at, c.scale, c.degrees, c.mirrored), Color::White()};
+        const Difference d = WholeAgainstTriangles({draw});
+        EXPECT_EQ(Stats().spritePictures, 1) << c.name;
+        EXPECT_EQ(Stats().spritesAsTriangles, 0) << c.name;
+        EXPECT_LE(d.worst, 4) << c.name;
+        // Drawn in its own pose the picture is made of the very triangles, moved by whole pixels.
+        EXPECT_LE(d.edgePixels, 4) << c.name;
+    }
+}
+
+// A layer over clear pixels leaves its colour times its coverage; shown again with SDL's
+// straight-alpha blending that darkens every translucent pixel unless the coverage is divided out.
+TEST_F(SdlRendererSpriteTest, TranslucentPixelsKeepTheirColourOverAnyBackdrop) {
+    const engine::SpriteLoadResult loaded = VectorSprite::FromText(
+        R"({"size": [100, 60], "layers": [
+            {"type": "rect", "rect": [0, 0, 60, 60], "fill": "#ff000080"},
+            {"type": "rect", "rect": [40, 0, 60, 60], "fill": "#2060ff", "opacity": 0.25},
+            {"type": "circle", "center": [50, 30], "radius": 25, "fill": "#ffffff", "opacity": 0.1}
+        ]})",
+        "glass.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    const VectorSprite& glass = *loaded.sprite;
+    const SpriteDraw draw{&glass, nullptr, Placed(glass, {160, 100}, 1.0f), Color::White()};
+    for (const Color backdrop : {Color::White(), Color::Black(), Color{0.9f, 0.5f, 0.1f, 1}}) {
+        const Difference d = WholeAgainstTriangles({draw}, backdrop);
+        EXPECT_EQ(Stats().spritePictures, 1);
+        EXPECT_LE(d.worst, 4) << "backdrop " << backdrop.r << " " << backdrop.g << " " << backdrop.b;
+        EXPECT_EQ(d.edgePixels, 0) << "backdrop " << backdrop.r << " " << backdrop.g << " " << backdrop.b;
+    }
+    // Half-transparent red over white, away from the other layers, is pink, not a darker red.
+    const Pixels over = Draw(Scene({draw}, true, Color::White()));
+    const Rgb pink = over.At(120, 100);
+    EXPECT_NEAR(pink.r, 255, 3);
+    EXPECT_NEAR(pink.g, 127, 3);
+    EXPECT_NEAR(pink.b, 127, 3);
+}
+
+// Past the few new pictures a sprite may have in a short while, the nearest one is shown turned
+// or scaled: a little rougher at the edges, but in the same place. (SDL's software renderer turns
+// a texture about whole pixels only, so a turned picture may sit up to about a pixel off.)
+TEST_F(SdlRendererSpriteTest, ATurnedOrScaledPictureStaysWhereTheSpriteIs) {
+    SdlSpriteCache::Limits limits;
+    limits.newPictures = 0;
+    Open(limits);
+    const VectorSprite part = Part();
+    const Vector2 at{160.4f, 100.3f};
+    Draw(Scene({{&part, nullptr, Placed(part, at, 2.0f), Color::White()}}, true));
+    ASSERT_EQ(Stats().spritesRasterized, 1);
+    for (const auto& [degrees, scale] : {std::pair{-3.0f, 2.0f}, std::pair{4.5f, 2.0f}, std::pair{0.0f, 2.05f}}) {
+        const SpriteDraw draw{&part, nullptr, Placed(part, at, scale, degrees), Color::White()};
+        const Pixels triangles = Draw(Scene({draw}, false));
+        const Pixels whole = Draw(Scene({draw}, true));
+        EXPECT_EQ(Stats().spritesRasterized, 0);
+        // Where the sprite covers the backdrop: the same pixels give or take its rim.
+        double cx[2] = {0, 0};
+        double cy[2] = {0, 0};
+        int area[2] = {0, 0};
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const bool inA = std::abs(triangles.At(x, y).g - 153) > 20 || triangles.At(x, y).r > 80;
+                const bool inB = std::abs(whole.At(x, y).g - 153) > 20 || whole.At(x, y).r > 80;
+                for (int k = 0; k < 2; ++k) {
+                    if (k == 0 ? inA : inB) {
+                        cx[k] += x;
+                        cy[k] += y;
+                        ++area[k];
+                    }
+                }
+                differing += inA != inB;
+            }
+        }
+        ASSERT_GT(area[0], 1000);
+        const double slack = degrees == 0.0f ? 0.5 : 1.5;
+        EXPECT_NEAR(cx[1] / area[1], cx[0] / area[0], slack) << degrees << " degrees, scale " << scale;
+        EXPECT_NEAR(cy[1] / area[1], cy[0] / area[0], slack) << degrees << " degrees, scale " << scale;
+        EXPECT_LE(differing, 2 * (240 + 140)) << degrees << " degrees, scale " << scale;
+    }
+}
+
+// A recoil runs through the same few poses again and again: each is drawn once.
+TEST_F(SdlRendererSpriteTest, APoseSeenBeforeIsShownFromItsPicture) {
+    const VectorSprite part = Part();
+    const Affine2D poses[] = {Placed(part, {160, 100}, 2.0f), Placed(part, {163.3f, 100.6f}, 2.0f, -2.2f),
+                              Placed(part, {165.1f, 101.2f}, 2.0f, -3.0f)};
+    int made = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const Affine2D& pose : poses) {
+            Draw(Scene({{&part, nullptr, pose, Color::White()}}, true));
+            made += Stats().spritesRasterized;
+        }
+        EXPECT_EQ(made, 3) << "round " << round;
+    }
+}
+
+// A zoom stretches its step's picture while the scale changes and makes an exact one when it
+// holds still; a new step gets a picture of its own at once.
+TEST_F(SdlRendererSpriteTest, ANewScaleIsDrawnAgainOnceItHoldsOrLeavesTheStep) {
+    const VectorSprite part = Part();
+    const struct {
+        float scale;
+        int made;
+    } frames[] = {
+        {2.0f, 1},   // first sight
+        {2.02f, 0},  // zooming within the step: stretched
+        {2.03f, 0},  // still moving
+        {2.03f, 1},  // held: drawn at exactly this scale
+        {2.03f, 0},  // and shown from that picture from now on
+        {2.4f, 1},   // another step
+    };
+    for (const auto& f : frames) {
+        Draw(Scene({{&part, nullptr, Placed(part, {160, 100}, f.scale), Color::White()}}, true));
+        EXPECT_EQ(Stats().spritesRasterized, f.made) << "scale " << f.scale;
+        EXPECT_EQ(Stats().spritePictures, 1) << "scale " << f.scale;
+    }
+}
+
+TEST_F(SdlRendererSpriteTest, TintsAreAppliedToThePictureOrFadeTheLayersOneByOne) {
+    const VectorSprite part = Part();
+    const struct {
+        const char* name;
+        Color tint;
+        bool asPicture;
+    } cases[] = {
+        {"untinted", Color::White(), true},
+        {"coloured", Color{1.0f, 0.5f, 0.25f, 1}, true},
+        // A faded picture would hide what each translucent layer lets through.
+        {"faded", Color{1, 1, 1, 0.5f}, false},
+    };
+    for (const auto& c : cases) {
+        const SpriteDraw draw{&part, nullptr, Placed(part, {160, 100}, 2.0f), c.tint};
+        const Difference d = WholeAgainstTriangles({draw});
+        EXPECT_EQ(Stats().spritePictures, c.asPicture ? 1 : 0) << c.name;
+        EXPECT_EQ(Stats().spritesAsTriangles, c.asPicture ? 0 : 1) << c.name;
+        EXPECT_LE(d.worst, 4) << c.name;
+        EXPECT_LE(d.edgePixels, 4) << c.name;
+    }
+    EXPECT_EQ(Stats().pictures, 1u) << "a tint is no reason for another picture";
+}
+
+TEST_F(SdlRendererSpriteTest, ASpriteOfFewBigShapesIsFilledAsItIs) {
+    // A backdrop of bands: its rectangles are filled row by row faster than a picture is copied.
+    const engine::SpriteLoadResult loaded = VectorSprite::FromText(
+        R"({"size": [300, 180], "layers": [
+            {"type": "rect", "rect": [0, 0, 300, 60], "fill": "#30343a"},
+            {"type": "rect", "rect": [0, 60, 300, 60], "fill": "#2a2e33"},
+            {"type": "rect", "rect": [0, 120, 300, 60], "fill": "#24272b"}
+        ]})",
+        "bands.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    const SpriteDraw draw{&*loaded.sprite, nullptr, Placed(*loaded.sprite, {160, 100}, 1.0f), Color::White()};
+    const Difference d = WholeAgainstTriangles({draw});
+    EXPECT_EQ(Stats().spritesAsTriangles, 1);
+    EXPECT_EQ(Stats().pictures, 0u);
+    EXPECT_EQ(d.worst, 0);
+    EXPECT_EQ(d.edgePixels, 0);
+}
+
+// Pictures are kept by the sprite's stamp and the colours its slots get, never by an address: a
+// palette changed in place, or a new sprite where a dropped one was, is drawn afresh.
+TEST_F(SdlRendererSpriteTest, ChangedColoursOrAReusedAddressGetANewPicture) {
+    std::optional<VectorSprite> slot(Part());
+    Palette palette;
+    palette.Set("body", Color::FromHex(0x2a2e36));
+    const Affine2D at = Placed(*slot, {160, 100}, 2.0f);
+    const auto shown = [&](const Palette* colours) {
+        return Draw(Scene({{&*slot, colours, at, Color::White()}}, true));
+    };
+    const Rgb before = shown(&palette).At(240, 40);  // the body alone
+    palette.Set("body", Color::FromHex(0xc02020));
+    const Rgb repainted = shown(&palette).At(240, 40);
+    EXPECT_EQ(Stats().spritesRasterized, 1);
+    EXPECT_GT(repainted.r, before.r + 60);
+
+    // The same slots, but a layer of another colour: only the sprite itself tells them apart.
+    const VectorSprite* const address = &*slot;
+    slot.reset();
+    slot.emplace(Part("#2a2e36", "#20c040"));
+    ASSERT_EQ(&*slot, address);
+    const Rgb bolt = shown(&palette).At(100, 130);  // the circle alone
+    EXPECT_EQ(Stats().spritesRasterized, 1);
+    EXPECT_GT(bolt.g, bolt.r + 60);
+}
+
+TEST_F(SdlRendererSpriteTest, APictureIsCutByTheClip) {
+    const VectorSprite part = Part();
+    DrawList list;
+    engine::FillRect(list, {0, 0, kW, kH}, kBackdrop);
+    list.PushClip({0, 0, 160, kH});
+    list.AddSprite({&part, nullptr, Placed(part, {160, 100}, 2.0f), Color::White()});
+    list.PopClip();
+    const Pixels pixels = Draw(list);
+    EXPECT_EQ(Stats().spritePictures, 1);
+    EXPECT_NE(pixels.At(150, 100).g, 153) << "the left half shows";
+    for (const int x : {161, 200, 270}) {
+        EXPECT_EQ(pixels.At(x, 100).g, 153) << "x=" << x;
+        EXPECT_EQ(pixels.At(x, 100).r, 51) << "x=" << x;
+    }
+}
+
+// More copies of one sprite than it keeps pictures for, each between pixels differently: once
+// the pictures are made the scene stays as it is frame after frame instead of taking turns.
+TEST_F(SdlRendererSpriteTest, ManyCopiesOfOneSpriteSettle) {
+    SdlSpriteCache::Limits limits;
+    limits.posesPerSmallSprite = 4;
+    Open(limits);
+    const VectorSprite part = Part();
+    DrawList list;
+    engine::FillRect(list, {0, 0, kW, kH}, kBackdrop);
+    for (int i = 0; i < 10; ++i) {
+        const float f = static_cast<float>(i);
+        list.AddSprite(
+            {&part, nullptr, Placed(part, {40.0f + 26.3f * f, 60.0f + 7.1f * f}, 0.4f, 3.0f * f), Color::White()});
+    }
+    Pixels previous = Draw(list);
+    for (int frame = 1; frame < 40; ++frame) {
+        const Pixels pixels = Draw(list);
+        if (frame > 4) {
+            EXPECT_EQ(Stats().spritesRasterized, 0) << "frame " << frame;
+            const Difference d = Compare(pixels, previous);
+            EXPECT_EQ(d.worst, 0) << "frame " << frame;
+            EXPECT_EQ(d.edgePixels, 0) << "frame " << frame;
+        }
+        EXPECT_EQ(Stats().spritePictures, 10);
+        previous = pixels;
+    }
+    EXPECT_LE(Stats().pictures, 4u);
 }
 
 }  // namespace

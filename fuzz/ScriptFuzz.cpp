@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(command.line >= 1, "a command without its line");
         for (const double number : command.numbers) {
             Check(std::isfinite(number), "a number that is not finite: " + command.text);
+            // Every number becomes an int of steps or frames, or a float of pixels.
+            Check(std::fabs(number) <= app::kMaxScriptFrames, "a number the runner cannot convert: " + command.text);
         }
         if (command.op == app::ScriptOp::Frames) {
             Check(command.numbers.size() == 1 && command.numbers[0] >= 0 &&

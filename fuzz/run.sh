@@ -3,7 +3,7 @@
 # real files of content/, the tests' scripts and profiles, and the files a real start writes in
 # its data folder. Prints one line a harness (time, executions, executions a second, corpus,
 # findings) and keeps it in BUILD/fuzz-report.txt; a finding is kept in BUILD/fuzz-findings/NAME/
-# and makes the run fail.
+# and makes the run fail (findings of earlier runs are kept but not counted again).
 # Usage: fuzz/run.sh BUILD SECONDS JOBS [HARNESS...]
 set -uo pipefail
 build=$(cd "$1" && pwd) seconds=$2 jobs=$3
@@ -86,7 +86,10 @@ done
 run_one() {
   local name=$1
   local log="$logs/$name.log"
+  # Findings of earlier runs stay where they are; only this run's count.
+  local stamp="$logs/$name.start"
   mkdir -p "$findings/$name"
+  touch "$stamp"
   local dict=()
   case $name in ScriptFuzz | CommandLineFuzz) ;; *) dict=(-dict="$here/json.dict") ;; esac
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1 \
@@ -98,7 +101,7 @@ run_one() {
   rate=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | tail -1 | awk '{print $2}')
   units=$(find "$corpora/$name" -type f | wc -l)
   local found
-  found=$(find "$findings/$name" -type f | wc -l)
+  found=$(find "$findings/$name" -type f -newer "$stamp" | wc -l)
   local outcome="no finding"
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     outcome="FINDING (see $log)"

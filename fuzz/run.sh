@@ -62,6 +62,7 @@ for name in "${harnesses[@]}"; do
     PrefsFileFuzz) seed "$name" "$start/data/prefs.json" ;;
     CatalogueGunsFuzz) seed "$name" "$content/catalogue/guns.json" ;;
     CatalogueRangeFuzz) seed "$name" "$content/catalogue/range.json" ;;
+    RangeFirstPersonFuzz) seed "$name" "$content/range/firstperson.json" ;;
     GunTemplateFuzz)
       for file in "$content"/guns/*.json; do
         case $(basename "$file") in effects.json | cartridges.json) ;; *) seed "$name" "$file" ;; esac

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -28,6 +29,7 @@
 #include "game/core/DataLevel.h"
 #include "game/core/DataSaveUser.h"
 #include "game/guns/GunBase.h"
+#include "game/modes/range/PlayerShootingRangeController.h"
 
 namespace app {
 
@@ -115,7 +117,7 @@ void MonkeyReport::Print(std::ostream& out) const {
     for (const std::string& name : screensVisited) {
         out << " " << name;
     }
-    out << "\n  shots fired: " << shotsFired << "\n  ads shown: " << adsShown
+    out << "\n  shots fired: " << shotsFired << "\n  of them on the range: " << rangeShots << "\n  ads shown: " << adsShown
         << "\n  rewards granted: " << rewardsGranted << "\n  ad requests:";
     for (const auto& [kind, count] : requests) {
         out << " " << kind << " " << count;
@@ -448,7 +450,7 @@ void Monkey::Act() {
         const std::string& key = keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(random_)];
         Note("key " + key);
         Key(key);
-    } else if (roll < 93.0) {
+    } else if (roll < 87.0 || !WorkTheGun(receivers)) {
         const double seconds = Uniform(0.1, 3.0);
         Note("wait " + Seconds(seconds));
         StepFor(seconds);
@@ -478,6 +480,68 @@ void Monkey::Act() {
     // A moment between two actions, as a hand takes.
     StepFor(Uniform(0.0, 0.3));
     NoteScreens();
+}
+
+// A player with a gun in hand loads it and fires: in the simulator the magazine in when the gun
+// is empty, the slide racked and the safety moved, then the fire button held a while or pressed
+// again and again, there or on the range. Taps fall where the buttons are, whatever covers
+// them by then (an ad break, a popup), as a hurried player's would. False when no gun is shown.
+bool Monkey::WorkTheGun(const std::vector<const Target*>& receivers) {
+    const auto button = [&receivers](std::string_view name) -> const Target* {
+        for (const Target* target : receivers) {
+            const std::string path = FullPath(*target->object);
+            if (path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                path[path.size() - name.size() - 1] == '/') {
+                return target;
+            }
+        }
+        return nullptr;
+    };
+    const Target* shoot = button("btnShoot");  // the simulator's; the range's is btnFire
+    if (shoot == nullptr) {
+        shoot = button("btnFire");
+    }
+    if (shoot == nullptr) {
+        return false;
+    }
+    const GunBase* gun = nullptr;
+    for (GunBase* shown : runtime_.scene().FindComponents<GunBase>(false)) {
+        gun = shown;
+    }
+    const bool empty = gun != nullptr && gun->bulletCount <= 0.0f;
+    if (empty) {
+        if (const Target* magazine = button("btnReload")) {
+            Note("tap " + FullPath(*magazine->object) + " to load");
+            Tap(magazine->screen);
+            StepFor(Uniform(0.3, 1.2));
+        }
+    }
+    // Racked again now and then with a round already in, as players do.
+    if (const Target* slide = button("btnReloadPart"); slide != nullptr && (empty || Chance(0.3))) {
+        Note("tap " + FullPath(*slide->object) + " to chamber");
+        Tap(slide->screen);
+        StepFor(Uniform(0.3, 0.8));
+    }
+    // The safety or selector moved on now and then: a gun starts safe.
+    if (const Target* lock = button("btnLock"); lock != nullptr && Chance(0.4)) {
+        Note("tap " + FullPath(*lock->object) + " to move the selector");
+        Tap(lock->screen);
+        StepFor(Uniform(0.1, 0.4));
+    }
+    // Held, for a gun on full-auto; pressed again and again, for one that fires a shot a press.
+    if (Chance(0.5)) {
+        const double seconds = Uniform(0.3, 3.0);
+        Note("hold " + FullPath(*shoot->object) + " " + Seconds(seconds) + " to fire");
+        Tap(shoot->screen, seconds);
+    } else {
+        const int presses = std::uniform_int_distribution<int>(2, 8)(random_);
+        Note("press " + FullPath(*shoot->object) + " " + std::to_string(presses) + " times to fire");
+        for (int i = 0; i < presses && report_.failures.empty(); ++i) {
+            Tap(shoot->screen);
+            StepFor(Uniform(0.1, 0.5));
+        }
+    }
+    return true;
 }
 
 void Monkey::ActInBackground() {
@@ -537,6 +601,24 @@ void Monkey::CheckGuns() {
         }
     }
     guns_ = std::move(kept);
+
+    std::vector<WatchedShooter> shooters;
+    for (PlayerShootingRangeController* shooter : runtime_.scene().FindComponents<PlayerShootingRangeController>(true)) {
+        int shots = shooter->shotsFired;
+        for (const WatchedShooter& watched : shooters_) {
+            if (watched.shooter.Get() == shooter) {
+                shots = watched.shots;
+            }
+        }
+        report_.shotsFired += shooter->shotsFired - shots;
+        report_.rangeShots += shooter->shotsFired - shots;
+        shooters.push_back({engine::Ref<PlayerShootingRangeController>(shooter), shooter->shotsFired});
+        if (shooter->bullet < 0) {
+            Fail("the range gun " + FullPath(shooter->object()) + " holds " + std::to_string(shooter->bullet) +
+                 " bullets");
+        }
+    }
+    shooters_ = std::move(shooters);
 }
 
 void Monkey::CheckAudit(bool settled) {

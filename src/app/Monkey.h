@@ -27,6 +27,7 @@ class Runtime;
 class SceneObject;
 }  // namespace engine
 class GunBase;
+class PlayerShootingRangeController;
 class AdAudit;
 
 namespace app {
@@ -40,7 +41,8 @@ struct MonkeyReport {
     long long steps = 0;         // steps of the clock, end checks included
     int actions = 0;
     std::vector<std::string> screensVisited;  // panels and cards, in the order first seen
-    long long shotsFired = 0;
+    long long shotsFired = 0;  // in the simulator and on the range
+    long long rangeShots = 0;
     int adsShown = 0;  // full-screen cards that came up
     int rewardsGranted = 0;
     std::map<std::string, int> requests;  // ad requests by kind
@@ -87,6 +89,7 @@ private:
 
     void Act();
     void ActInBackground();
+    bool WorkTheGun(const std::vector<const Target*>& receivers);
     // One clock step with the checks that run on every step; false once the game is quitting.
     bool StepOnce();
     void StepFor(double seconds);
@@ -129,6 +132,11 @@ private:
         int shots = 0;
     };
     std::vector<WatchedGun> guns_;
+    struct WatchedShooter {
+        engine::Ref<PlayerShootingRangeController> shooter;
+        int shots = 0;
+    };
+    std::vector<WatchedShooter> shooters_;
     std::deque<std::string> trail_;
     std::map<std::string, int> touches_;  // times each target was picked, by its path
 };

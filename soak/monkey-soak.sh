@@ -27,7 +27,7 @@ seq 1 "$seeds" | xargs -P "$jobs" -I{} bash -c 'play {}'
 elapsed=$(( $(date +%s) - start ))
 
 failed=()
-played=0 actions=0 shots=0 ads=0 rewards=0
+played=0 actions=0 shots=0 range=0 ads=0 rewards=0
 for seed in $(seq 1 "$seeds"); do
   status=$(cat "$out/monkey-$seed.status")
   report="$out/monkey-$seed.txt"
@@ -39,12 +39,13 @@ for seed in $(seq 1 "$seeds"); do
   played=$(awk -v x="$played" -v y="$p" 'BEGIN { print x + y }')
   actions=$((actions + a))
   shots=$((shots + $(sed -nE 's/^  shots fired: ([0-9]+)$/\1/p' "$report")))
+  range=$((range + $(sed -nE 's/^  of them on the range: ([0-9]+)$/\1/p' "$report")))
   ads=$((ads + $(sed -nE 's/^  ads shown: ([0-9]+)$/\1/p' "$report")))
   rewards=$((rewards + $(sed -nE 's/^  rewards granted: ([0-9]+)$/\1/p' "$report")))
 done
 
 hours=$(awk -v s="$played" 'BEGIN { printf "%.2f", s / 3600 }')
-echo "random play: seeds 1 to $seeds, $seconds s each: $hours virtual hours, $actions actions, $shots shots fired," \
+echo "random play: seeds 1 to $seeds, $seconds s each: $hours virtual hours, $actions actions, $shots shots fired ($range on the range)," \
   "$ads ads shown, $rewards rewards granted, in ${elapsed} s"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "random play: FAILED seeds: ${failed[*]} (reports in $out)"

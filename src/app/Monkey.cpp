@@ -117,8 +117,8 @@ void MonkeyReport::Print(std::ostream& out) const {
     for (const std::string& name : screensVisited) {
         out << " " << name;
     }
-    out << "\n  shots fired: " << shotsFired << "\n  of them on the range: " << rangeShots << "\n  ads shown: " << adsShown
-        << "\n  rewards granted: " << rewardsGranted << "\n  ad requests:";
+    out << "\n  shots fired: " << shotsFired << "\n  of them on the range: " << rangeShots
+        << "\n  ads shown: " << adsShown << "\n  rewards granted: " << rewardsGranted << "\n  ad requests:";
     for (const auto& [kind, count] : requests) {
         out << " " << kind << " " << count;
     }
@@ -603,7 +603,8 @@ void Monkey::CheckGuns() {
     guns_ = std::move(kept);
 
     std::vector<WatchedShooter> shooters;
-    for (PlayerShootingRangeController* shooter : runtime_.scene().FindComponents<PlayerShootingRangeController>(true)) {
+    for (PlayerShootingRangeController* shooter :
+         runtime_.scene().FindComponents<PlayerShootingRangeController>(true)) {
         int shots = shooter->shotsFired;
         for (const WatchedShooter& watched : shooters_) {
             if (watched.shooter.Get() == shooter) {

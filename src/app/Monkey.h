@@ -41,7 +41,7 @@ struct MonkeyReport {
     long long steps = 0;         // steps of the clock, end checks included
     int actions = 0;
     std::vector<std::string> screensVisited;  // panels and cards, in the order first seen
-    long long shotsFired = 0;  // in the simulator and on the range
+    long long shotsFired = 0;                 // in the simulator and on the range
     long long rangeShots = 0;
     int adsShown = 0;  // full-screen cards that came up
     int rewardsGranted = 0;

@@ -2,19 +2,23 @@
 #include "app/App.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "app/LoadedContent.h"
 #include "app/ContentLocator.h"
+#include "app/Monkey.h"
 #include "app/NotificationsListing.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -183,6 +187,44 @@ private:
     bool deferredStarted_ = false;
 };
 
+// Tells the player, once a run, that a save did not reach the disk. The writer thread reports
+// every failed write; the message goes through the runtime's dispatcher to the toast, until the
+// runtime is gone.
+class SaveTrouble {
+public:
+    explicit SaveTrouble(engine::Runtime& runtime) : runtime_(&runtime) {}
+
+    void Report(int error) {
+        const std::lock_guard lock(mutex_);
+        if (runtime_ == nullptr || told_) {
+            return;
+        }
+        told_ = true;
+        runtime_->dispatcher().Post([error] {
+            engine::Log::Warning("Told the player: " + Message(error));
+            platform::Services::Toasts().Show(Message(error));
+        });
+    }
+
+    void Detach() {
+        const std::lock_guard lock(mutex_);
+        runtime_ = nullptr;
+    }
+
+    // What the last good save still holds is what the player keeps.
+    [[nodiscard]] static std::string Message(int error) {
+        const std::string why = error == ENOSPC || error == EDQUOT
+                                    ? "the disk is full"
+                                    : std::error_code(error, std::generic_category()).message();
+        return "Your progress cannot be saved: " + why + ". What was saved before is kept.";
+    }
+
+private:
+    std::mutex mutex_;
+    engine::Runtime* runtime_;
+    bool told_ = false;
+};
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -294,9 +336,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const Settings& settings = loaded->settings;
     GameContent* gameContent = loaded->game.get();
-    if (options.seed) {
-        FrameWorkUtility::SeedRandom(*options.seed);
-        GunEffects::Seed(*options.seed);
+    // Random play replays with its seed: the game's own streams follow it unless --seed is given.
+    const bool seeded = options.seed.has_value() || options.monkey.has_value();
+    const std::uint64_t gameSeed = options.seed.value_or(options.monkey ? options.monkey->seed : 1);
+    if (seeded) {
+        FrameWorkUtility::SeedRandom(gameSeed);
+        GunEffects::Seed(gameSeed);
     }
 
     engine::sdl::SdlBackend::Options backendOptions;
@@ -319,10 +364,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     const StopSignals stopSignals;
     int exitCode = 0;
+    std::optional<MonkeyReport> monkeyReport;
     {
         // Scripts and headless runs step a virtual clock; the window plays in real time.
         engine::Runtime::Options runtimeOptions;
-        runtimeOptions.virtualClock = options.headless || options.script.has_value();
+        runtimeOptions.virtualClock = options.headless || options.script.has_value() || options.monkey.has_value();
         runtimeOptions.startTime = startTime;
         engine::Runtime runtime(runtimeOptions);
         runtime.SetPrefs(&prefs);
@@ -358,12 +404,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         platform::DesktopReachability reachability(runtime.wallClock());
         if (options.offline) {
             reachability.SetOverride(false);
-        } else if (options.script) {
+        } else if (options.script || options.monkey) {
             reachability.SetOverride(true);
         }
         const platform::Services::Scoped<platform::Reachability> useReachability(reachability);
         platform::DesktopToast toasts(runtime);
         const platform::Services::Scoped<platform::Toast> useToasts(toasts);
+        // A save that cannot reach the disk (a full disk, a folder gone read-only) leaves the last
+        // good file in place and play goes on; the player hears of it once.
+        const auto saveTrouble = std::make_shared<SaveTrouble>(runtime);
+        writer.SetFailureListener(
+            [saveTrouble](const std::filesystem::path& /*file*/, int error) { saveTrouble->Report(error); });
         platform::DesktopWifiSettings wifi;
         const platform::Services::Scoped<platform::WifiSettings> useWifi(wifi);
         platform::DesktopVibration vibration(
@@ -377,7 +428,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (options.adFill) {
             adSettings.fillRate = *options.adFill;
         }
-        platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(options.seed.value_or(1)));
+        platform::DesktopAds ads(runtime, adSettings, static_cast<unsigned>(gameSeed));
         const platform::Services::Scoped<platform::MediationAds> useAds(ads);
         const platform::Services::Scoped<platform::SecondAdNetwork> useSecondNetwork(ads);
         Session session(runtime, backend, *audioDevice, analytics, ads, reachability, remoteConfig);
@@ -407,6 +458,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             if (exitCode != 0) {
                 err << "armory: " << failure << "\n";
             }
+        } else if (options.monkey) {
+            Monkey monkey(runtime, session, [&ads](double rate) { ads.SetFillRate(rate); },
+                          {options.monkey->seed, options.monkey->seconds, !options.adFill.has_value()});
+            monkeyReport = monkey.Run();
         } else {
             using Clock = std::chrono::steady_clock;
             const auto frameBudget = std::chrono::microseconds(16667);
@@ -423,10 +478,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             exitCode = 1;
         }
         runtime.Shutdown();
+        saveTrouble->Detach();
+        writer.SetFailureListener(nullptr);
         audioDevice->Close();
         backend.Detach(runtime);
     }
     prefs.Flush();
+    if (monkeyReport) {
+        // The last promise: the next start reads what this one left.
+        const std::string problem = Monkey::ProfileProblem(dataFolder);
+        monkeyReport->profileLoadsAgain = problem.empty();
+        if (!problem.empty()) {
+            monkeyReport->failures.push_back("the profile does not load again: " + problem);
+        }
+        monkeyReport->Print(out);
+        exitCode = monkeyReport->Passed() && exitCode == 0 ? 0 : 1;
+    }
     return exitCode;
 }
 

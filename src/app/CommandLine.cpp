@@ -143,7 +143,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v)
                 return result;
             if (!engine::ParseLocalDateTime(*v)) {
-                result.error = "--now takes a local date and time as YYYY-MM-DDTHH:MM, not '" + *v + "'";
+                result.error = "--now takes a local date and time from 1970 to " + std::to_string(engine::kLatestYear) +
+                               " as YYYY-MM-DDTHH:MM, not '" + *v + "'";
                 return result;
             }
             o.now = *v;
@@ -158,10 +159,40 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.seed = seed;
+        } else if (name == "--monkey") {
+            const auto seedText = value();
+            if (!seedText)
+                return result;
+            std::uint64_t seed = 0;
+            const auto [seedEnd, seedError] =
+                std::from_chars(seedText->data(), seedText->data() + seedText->size(), seed);
+            if (seedError != std::errc() || seedEnd != seedText->data() + seedText->size()) {
+                result.error = "--monkey takes a seed, a whole number from 0 to 18446744073709551615, not '" +
+                               *seedText + "'";
+                return result;
+            }
+            if (i + 1 >= args.size()) {
+                result.error = "--monkey needs a seed and a number of seconds (see --help)";
+                return result;
+            }
+            const std::string& secondsText = args[++i];
+            double seconds = 0.0;
+            const auto [end, ec] = std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
+            if (ec != std::errc() || end != secondsText.data() + secondsText.size() ||
+                !(seconds > 0.0 && seconds <= kLongestMonkeySeconds)) {
+                result.error = "--monkey plays for more than 0 and at most " +
+                               std::to_string(static_cast<long long>(kLongestMonkeySeconds)) + " seconds, not '" +
+                               secondsText + "'";
+                return result;
+            }
+            o.monkey = Options::Monkey{seed, seconds};
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
             return result;
         }
+    }
+    if (o.monkey && o.script) {
+        result.error = "--monkey and --script cannot be used together: each drives the game on its own";
     }
     return result;
 }
@@ -193,7 +224,9 @@ std::string HelpText() {
            "  --ad-fill RATE         how often the test ad networks fill a request, 0 to 1 (default 1)\n"
            "  --remote-config FILE   remote configuration values (a JSON object of numbers) instead of\n"
            "                         remote_config.json in the data folder\n"
-           "  --notifications        print the pending notifications ahead of the clock and exit\n";
+           "  --notifications        print the pending notifications ahead of the clock and exit\n"
+           "  --monkey SEED SECONDS  play at random on the virtual clock for SECONDS, then print a\n"
+           "                         report (0 when nothing went wrong, 1 otherwise)\n";
 }
 
 std::string VersionText() { return std::string("armory ") + kVersion + "\n"; }

@@ -27,7 +27,16 @@ struct Options {
     std::string renderer = "auto";   // auto, software or gpu
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM", local time
     std::optional<std::uint64_t> seed;
+    // --monkey SEED SECONDS: seeded random play for that many seconds of virtual time.
+    struct Monkey {
+        std::uint64_t seed = 0;
+        double seconds = 0.0;
+    };
+    std::optional<Monkey> monkey;
 };
+
+// The longest random play --monkey takes, in seconds of virtual time: a week.
+inline constexpr double kLongestMonkeySeconds = 7.0 * 24.0 * 3600.0;
 
 struct ParseResult {
     Options options;

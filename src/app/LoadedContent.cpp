@@ -44,9 +44,9 @@ std::unique_ptr<LoadedContent> LoadedContent::Load(const std::filesystem::path& 
     const std::filesystem::path gunsFolder = folder / "guns";
     content->pendingGuns_ = std::async(std::launch::async, [gunsFolder] {
         const auto gunsStart = std::chrono::steady_clock::now();
-        GunLibrary::LoadResult guns = GunLibrary::Load(gunsFolder);
+        GunLibrary::LoadResult library = GunLibrary::Load(gunsFolder);
         engine::Log::Debug("The guns loaded in " + std::to_string(MillisecondsSince(gunsStart)) + " ms");
-        return guns;
+        return library;
     });
     NotificationConfig::LoadResult notifications = NotificationConfig::Load(folder);
     if (!notifications.Ok()) {

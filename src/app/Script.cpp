@@ -178,6 +178,10 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                     if (*a == 'I' && (value < 0.0 || value != std::floor(value))) {
                         return fail("'" + word + "' is not a whole number of frames");
                     }
+                    if (*a == 'I' && value > kMaxScriptFrames) {
+                        return fail("'" + word + "' is more frames than a script can run (at most " +
+                                    std::to_string(kMaxScriptFrames) + ")");
+                    }
                     command.numbers.push_back(value);
                     break;
                 }
@@ -196,6 +200,13 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                 i + 1 == command.numbers.size();
             if (isDuration && command.numbers[i] < 0.0) {
                 return fail("a duration cannot be negative");
+            }
+            if (isDuration && command.numbers[i] > kMaxScriptSeconds) {
+                return fail("a duration cannot be longer than " + std::to_string(kMaxScriptSeconds) + " seconds");
+            }
+            // Points and offsets are reference pixels, turned into floats.
+            if (!isDuration && command.op != ScriptOp::Frames && std::fabs(command.numbers[i]) > kMaxScriptPixels) {
+                return fail("a point must lie within " + std::to_string(kMaxScriptPixels) + " pixels of the screen");
             }
         }
         // A misspelt key would press nothing and the script would go on as if it had.

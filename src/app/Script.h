@@ -34,6 +34,12 @@ enum class ScriptOp {
     Quit,           // quit
 };
 
+// What the runner can count: frames are counted in an int, durations in whole 60 Hz steps, and
+// points in floats.
+inline constexpr int kMaxScriptFrames = 1'000'000'000;
+inline constexpr int kMaxScriptSeconds = 1'000'000;
+inline constexpr int kMaxScriptPixels = 1'000'000;
+
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;      // 1-based line in the file

@@ -69,7 +69,10 @@ std::optional<WallClock::TimePoint> ParseLocalDateTime(std::string_view text) {
     if (s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':') {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || year < 1970) {
+    // The clock counts nanoseconds in 64 bits, which end in 2262; what the game adds to a start
+    // (a month of notifications, the run itself) must fit behind it too.
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || year < 1970 ||
+        year > kLatestYear) {
         return std::nullopt;
     }
     std::tm tm{};

@@ -85,7 +85,11 @@ private:
     std::int64_t denominator_ = 60;
 };
 
-// Parses "YYYY-MM-DDTHH:MM" as local time (the process's TZ). Empty on a malformed value.
+// The last year ParseLocalDateTime takes.
+inline constexpr int kLatestYear = 2200;
+
+// Parses "YYYY-MM-DDTHH:MM" as local time (the process's TZ), from 1970 to kLatestYear. Empty on
+// a malformed value, a date that does not exist or a year outside that range.
 [[nodiscard]] std::optional<WallClock::TimePoint> ParseLocalDateTime(std::string_view text);
 // "2026-12-30 21:00" in local time.
 [[nodiscard]] std::string FormatLocalDateTime(WallClock::TimePoint t);

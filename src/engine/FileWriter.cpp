@@ -188,12 +188,29 @@ void FileWriter::Execute(const Task& task) {
     }
 }
 
+void FileWriter::SetFailureListener(std::function<void(const std::filesystem::path&, int)> listener) {
+    const std::lock_guard lock(mutex_);
+    failureListener_ = std::move(listener);
+}
+
+void FileWriter::Failed(const std::filesystem::path& path, std::string_view step, int error) {
+    LogFailure(path, step, error);
+    std::function<void(const std::filesystem::path&, int)> listener;
+    {
+        const std::lock_guard lock(mutex_);
+        listener = failureListener_;
+    }
+    if (listener) {
+        listener(path, error);
+    }
+}
+
 void FileWriter::WriteWholeFile(const std::filesystem::path& path, const std::string& content) {
     const std::filesystem::path folder = FolderOf(path);
     std::string temporary = (folder / (path.filename().string() + std::string(kTemporaryInfix) + "XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        LogFailure(path, "creating the temporary file", errno);
+        Failed(path, "creating the temporary file", errno);
         return;
     }
     int error = WriteAll(fd, content);
@@ -212,11 +229,11 @@ void FileWriter::WriteWholeFile(const std::filesystem::path& path, const std::st
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        LogFailure(path, step, error);
+        Failed(path, step, error);
         return;
     }
     if (const int syncError = SyncFolder(folder); syncError != 0) {
-        LogFailure(path, "flushing the folder", syncError);
+        Failed(path, "flushing the folder", syncError);
     }
 }
 
@@ -225,7 +242,7 @@ void FileWriter::AppendLines(const std::filesystem::path& path, const std::vecto
     const auto open = [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); };
     int fd = open();
     if (fd < 0) {
-        LogFailure(path, "opening", errno);
+        Failed(path, "opening", errno);
         return;
     }
     struct stat info {};
@@ -237,30 +254,34 @@ void FileWriter::AppendLines(const std::filesystem::path& path, const std::vecto
         if (size > 0 && size + bytes > limit) {
             ::close(fd);
             if (std::rename(path.c_str(), RolledOverPath(path).c_str()) != 0) {
-                LogFailure(path, "rolling over", errno);
+                Failed(path, "rolling over", errno);
             }
             fd = open();
             if (fd < 0) {
-                LogFailure(path, "opening", errno);
+                Failed(path, "opening", errno);
                 return;
             }
             size = 0;
             rolledOver = true;
         }
         if (const int error = WriteAll(fd, line + '\n'); error != 0) {
-            LogFailure(path, "appending", error);
+            // Half a line would run into the next one: the file ends where the last whole line did.
+            if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+                Failed(path, "cutting off a part of a line", errno);
+            }
+            Failed(path, "appending", error);
             ::close(fd);
             return;
         }
         size += bytes;
     }
     if (::fdatasync(fd) != 0) {
-        LogFailure(path, "flushing to disk", errno);
+        Failed(path, "flushing to disk", errno);
     }
     ::close(fd);
     if (rolledOver) {
         if (const int syncError = SyncFolder(FolderOf(path)); syncError != 0) {
-            LogFailure(path, "flushing the folder", syncError);
+            Failed(path, "flushing the folder", syncError);
         }
     }
 }

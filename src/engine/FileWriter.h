@@ -43,6 +43,11 @@ public:
 
     void SetRollOverBytes(std::uintmax_t bytes);
 
+    // Called on the writer thread with the file and the errno of every write that failed (the
+    // file on disk stays as it was, a whole-file write's temporary file is removed, an append is
+    // cut back to its last whole line), so the game can tell the player. Empty: nobody is told.
+    void SetFailureListener(std::function<void(const std::filesystem::path&, int error)> listener);
+
     // Whole-file writes done so far (each merged group counts once); for tests.
     [[nodiscard]] std::uint64_t AtomicWriteCount() const;
 
@@ -68,6 +73,8 @@ private:
     void Execute(const Task& task);
     void WriteWholeFile(const std::filesystem::path& path, const std::string& content);
     void AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+    // Logs the failure and tells the listener.
+    void Failed(const std::filesystem::path& path, std::string_view step, int error);
 
     std::mutex mutex_;
     std::condition_variable wake_;     // the thread waits here for work
@@ -77,6 +84,7 @@ private:
     std::uint64_t barriersIssued_ = 0;
     std::uint64_t barriersPassed_ = 0;
     std::function<void()> beforeWriteHook_;
+    std::function<void(const std::filesystem::path&, int)> failureListener_;
     std::atomic<std::uintmax_t> rollOverBytes_{kDefaultRollOverBytes};
     std::atomic<std::uint64_t> atomicWrites_{0};
     std::thread thread_;  // last, so it starts after everything it uses exists

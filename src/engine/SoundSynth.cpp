@@ -51,6 +51,10 @@ struct Range {
     }
 };
 
+// A resonance far below 0.1 makes the band-pass's coefficients overflow: the filter would ring
+// with infinities instead of going quiet.
+constexpr Range kQ{0.1, 30.0};
+
 constexpr Range kTime{0.0, kMaxTime};
 constexpr Range kFrequency{0.0, kMaxFrequency, true};
 constexpr Range kGain{0.0, 16.0};
@@ -209,7 +213,7 @@ public:
         }
         std::int64_t order = 2;
         if (!SweepValue(json, "cutoff", path, kFrequency, filter.cutoff) ||
-            !Number(json, "q", path, Range{0.0, 30.0, true}, filter.q) || !Integer(json, "order", path, 1, 2, order)) {
+            !Number(json, "q", path, kQ, filter.q) || !Integer(json, "order", path, 1, 2, order)) {
             return false;
         }
         filter.order = static_cast<int>(order);

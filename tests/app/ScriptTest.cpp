@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"network maybe\n", "bad.txt:1: network takes on or off, not 'maybe'"},
         BadScript{"expect-text a\n", "bad.txt:1: expect-text needs a value after its other arguments"},
         BadScript{"wait -1\n", "bad.txt:1: a duration cannot be negative"},
+        BadScript{"frames 555555555555555555555555555555555555555555553\n",
+                  "bad.txt:1: '555555555555555555555555555555555555555555553' is more frames than a script can run "
+                  "(at most 1000000000)"},
+        BadScript{"hold ScreenNormalModeSimulator/btnShoot 1e300\n",
+                  "bad.txt:1: a duration cannot be longer than 1000000 seconds"},
+        BadScript{"tapxy 1e300 10\n", "bad.txt:1: a point must lie within 1000000 pixels of the screen"},
         BadScript{"wait nan\n", "bad.txt:1: 'nan' is not a number"},
         BadScript{"key back\nkey bakc\n",
                   "bad.txt:2: unknown key 'bakc'; the keys are back, backspace, space, enter, left, right, "

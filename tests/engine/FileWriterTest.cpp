@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -158,6 +162,50 @@ TEST(FileWriterTest, FailuresAreLoggedWithThePathAndTheReason) {
     writer.WriteAtomic(dir.path() / "prefs.json", "fine");
     writer.Flush();
     EXPECT_EQ(ReadFile(dir.path() / "prefs.json"), "fine");
+}
+
+// A disk that takes no more bytes, as a file-size limit makes it for this test's process: the
+// whole-file write leaves the old file and no temporary one, the append that ran out half-way
+// is cut back to its last whole line, and the listener hears of each failure.
+TEST(FileWriterTest, AWriteThatRunsOutOfRoomKeepsTheLastWholeFileAndLine) {
+    const TempDir dir;
+    const auto sink = std::make_shared<engine::MemorySink>();
+    const engine::ScopedLogSink scoped(sink);
+    const auto prefs = dir.path() / "prefs.json";
+    const auto events = dir.path() / "analytics.jsonl";
+    FileWriter writer;
+    writer.WriteAtomic(prefs, "the last good save");
+    writer.AppendLine(events, std::string(40, 'a'));
+    writer.Flush();
+    std::vector<int> errors;
+    std::mutex errorsMutex;
+    writer.SetFailureListener([&](const std::filesystem::path& /*file*/, int error) {
+        const std::lock_guard lock(errorsMutex);
+        errors.push_back(error);
+    });
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the signal
+    rlimit limited = before;
+    limited.rlim_cur = 60;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    writer.WriteAtomic(prefs, std::string(100, 'x'));
+    writer.AppendLine(events, std::string(40, 'b'));
+    writer.Flush();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(ReadFile(prefs), "the last good save");
+    EXPECT_EQ(ReadFile(events), std::string(40, 'a') + "\n") << "half a line was left to run into the next";
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"analytics.jsonl", "prefs.json"}));
+    EXPECT_EQ(errors, (std::vector<int>{EFBIG, EFBIG}));
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, std::generic_category().message(EFBIG)));
+
+    // With room again the next line starts where the last whole one ended.
+    writer.AppendLine(events, "c");
+    writer.Flush();
+    EXPECT_EQ(ReadFile(events), std::string(40, 'a') + "\nc\n");
 }
 
 TEST(FileWriterTest, RecognisesItsOwnTemporaryFileNames) {

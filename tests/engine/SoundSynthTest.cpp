@@ -229,6 +229,8 @@ TEST(SoundSynthTest, ABadRecipeIsRefusedWithTheJsonPathOfTheProblem) {
          "layers[0].frequency: a noise has no frequency"},
         {R"({"duration": 1, "layers": [{"source": "white", "filter": {"type": "lowpass", "cutof": 300}}]})",
          "layers[0].filter.cutof: unknown member"},
+        {R"({"duration": 1, "layers": [{"source": "white", "filter": {"type": "bandpass", "cutoff": 2200, "q": 1.21e-320}}]})",
+         "layers[0].filter.q: must be from 0.1 to 30, found"},
         {R"({"duration": 1, "layers": [{"source": "white", "envelope": {"halfLife": 0.1, "sustain": 0.5}}]})",
          "layers[0].envelope.halfLife: an exponential decay"},
         {R"({"duration": 1, "layers": [{"source": "white", "pan": 0.5}]})", "layers[0].pan: panning needs a stereo"},

@@ -75,6 +75,9 @@ TEST(DesktopNotificationsTest, ADamagedFileIsNamedWithItsFaultAndTheScheduleStar
              Case{R"({"channels": [{"id": "a", "name": "b"}], "pending": []})", "channels[0].description: missing"},
              Case{R"({"channels": [], "pending": [{"time": "30/12/2026 21:00"}]})",
                   "pending[0].time: \"30/12/2026 21:00\" is not a local time"},
+             // Past what the clock can count: read as it was, it overflowed into another time.
+             Case{R"({"channels": [], "pending": [{"time": "4052-12-30T21:00"}]})",
+                  "pending[0].time: \"4052-12-30T21:00\" is not a local time"},
              Case{R"({"channels": [], "pending": [{"time": "2026-12-30T21:00", "kind": 2}]})",
                   "pending[0].kind: expected a string, found an integer"},
          }) {

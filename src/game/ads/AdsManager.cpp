@@ -1,6 +1,7 @@
 // Interstitial pacing, rewarded flow, banner and rectangle, over the mediation SDK.
 #include "game/ads/AdsManager.h"
 
+#include "game/ads/AdAudit.h"
 #include "game/core/ServiceInstance.h"
 
 #include <algorithm>
@@ -192,6 +193,7 @@ void AdsManager::LoadInterstitial() {
 }
 
 void AdsManager::ShowAdUnit(Action actionDone, const std::string& position, Action hasAd, bool ignore_ads_interval) {
+    actionDone = AdAudit::Track(AdAudit::Kind::Interstitial, position, std::move(actionDone));
     if (!actionDone) {
         engine::Log::Error("ShowAdUnit needs a continuation");
         return;
@@ -407,6 +409,7 @@ void AdsManager::LoadRewardedAd() {
 }
 
 void AdsManager::ShowRewardVideo(Action actionDone, const std::string& position) {
+    actionDone = AdAudit::Track(AdAudit::Kind::Rewarded, position, std::move(actionDone));
     if (isDebug) {
         if (actionDone) {
             actionDone();

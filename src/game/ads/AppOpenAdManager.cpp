@@ -2,6 +2,7 @@
 // show with its one continuation, and the re-enable routine.
 #include "game/ads/AppOpenAdManager.h"
 
+#include "game/ads/AdAudit.h"
 #include "game/core/ServiceInstance.h"
 
 #include <chrono>
@@ -113,6 +114,7 @@ void AppOpenAdManager::OnPause(bool paused) {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable(Action actionDone) {
+    actionDone = AdAudit::Track(AdAudit::Kind::AppOpen, "app-open", std::move(actionDone));
     // The ad on screen keeps its own continuation; this request goes on at once.
     if (IsShowPending()) {
         if (actionDone) {

@@ -17,6 +17,7 @@ class GunBase : public PoolElement {
 public:
     GunData gunData;         // the catalogue record of the model being handled
     float bulletCount = 0;   // bullets left; whole numbers only
+    int shotsFired = 0;      // shots this gun has fired since it was made, for reports
     engine::Ref<engine::Transform> gunBody;  // what moves in recoil
     engine::Ref<engine::Transform> tfScale;  // what the zoom scales
     // Told the new bulletCount after every change; may be empty.

@@ -71,8 +71,8 @@ FieldSpec Float(const char* name, float C::*member) {
 template <typename C>
 FieldSpec Positive(const char* name, float C::*member) {
     FieldSpec spec = Float(name, member);
-    spec.read = [member, inner = spec.read](const OrderedJson& value, const std::string& path, TemplateReader& reader,
-                                            const TemplateScope& scope, FieldApplier& out) {
+    spec.read = [inner = spec.read](const OrderedJson& value, const std::string& path, TemplateReader& reader,
+                                    const TemplateScope& scope, FieldApplier& out) {
         if (!inner(value, path, reader, scope, out)) {
             return false;
         }

@@ -140,40 +140,78 @@ bool MergeEdition(const OrderedJson& edition, OrderedJson& base, TemplateReader&
 
 GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
     LoadResult result;
-    auto library = std::make_unique<GunLibrary>();
     std::string error;
-
-    // The particle presets first: templates start from them.
-    const std::optional<OrderedJson> effects = ReadDocument(folder / kEffectsFile, error);
+    Documents read;
+    std::optional<OrderedJson> effects = ReadDocument(folder / kEffectsFile, error);
     if (!effects) {
         result.error = error;
         return result;
     }
+    read.effects = std::move(*effects);
+    std::optional<OrderedJson> cartridges = ReadDocument(folder / kCartridgesFile, error);
+    if (!cartridges) {
+        result.error = error;
+        return result;
+    }
+    read.cartridges = std::move(*cartridges);
+    // The models' templates, editions included.
+    std::vector<std::filesystem::path> files;
+    std::error_code listError;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, listError)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && file != kEffectsFile && file != kCartridgesFile) {
+            files.push_back(entry.path());
+        }
+    }
+    if (listError) {
+        result.error = folder.string() + ": cannot be listed (" + listError.message() + ")";
+        return result;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        const std::optional<OrderedJson> json = ReadDocument(file, error);
+        if (!json) {
+            result.error = error;
+            return result;
+        }
+        const std::string stem = file.stem().string();
+        if (!ParseGunType(Upper(stem)) || Upper(stem) == stem) {
+            result.error = file.string() + ": (top): the file must be named after a gun model in lower case";
+            return result;
+        }
+        read.models[stem] = std::move(*json);
+    }
+    return Read(std::move(read), folder);
+}
+
+GunLibrary::LoadResult GunLibrary::Read(Documents read, const std::filesystem::path& folder) {
+    LoadResult result;
+    auto library = std::make_unique<GunLibrary>();
+    const OrderedJson& effects = read.effects;
+    const OrderedJson& cartridges = read.cartridges;
+    std::map<std::string, OrderedJson>& documents = read.models;
+
+    // The particle presets first: templates start from them.
     {
         TemplateReader reader((folder / kEffectsFile).string());
-        if (!library->presets_.Read(*effects, reader)) {
+        if (!library->presets_.Read(effects, reader)) {
             result.error = reader.Error();
             return result;
         }
     }
 
-    const std::optional<OrderedJson> cartridges = ReadDocument(folder / kCartridgesFile, error);
-    if (!cartridges) {
-        result.error = error;
-        return result;
-    }
     {
         TemplateReader reader((folder / kCartridgesFile).string());
-        if (!cartridges->is_object()) {
+        if (!cartridges.is_object()) {
             reader.Fail("", "expected an object from cartridge name to cartridge");
         } else {
-            for (const auto& [name, value] : cartridges->items()) {
+            for (const auto& [name, value] : cartridges.items()) {
                 if (std::find(kPoolTypeNames.begin(), kPoolTypeNames.end(), name) == kPoolTypeNames.end()) {
                     reader.Fail(name, "unknown cartridge");
                 }
             }
             for (const std::string_view name : kPoolTypeNames) {
-                if (!cartridges->contains(std::string(name))) {
+                if (!cartridges.contains(std::string(name))) {
                     reader.Fail(std::string(name), "missing");
                 }
             }
@@ -185,7 +223,7 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
         for (int i = 0; i < kPoolTypeCount; ++i) {
             const auto type = static_cast<PoolType>(i);
             const std::string name(kPoolTypeNames[static_cast<std::size_t>(i)]);
-            const OrderedJson& entry = (*cartridges)[name];
+            const OrderedJson& entry = cartridges[name];
             if (!reader.Object(entry, name, {"sprite", "order"}, {"sprite"})) {
                 result.error = reader.Error();
                 return result;
@@ -221,33 +259,6 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
     }
 
     // The models, bases before the editions that build on them.
-    std::vector<std::filesystem::path> files;
-    std::error_code listError;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, listError)) {
-        const std::string file = entry.path().filename().string();
-        if (entry.path().extension() == ".json" && file != kEffectsFile && file != kCartridgesFile) {
-            files.push_back(entry.path());
-        }
-    }
-    if (listError) {
-        result.error = folder.string() + ": cannot be listed (" + listError.message() + ")";
-        return result;
-    }
-    std::sort(files.begin(), files.end());
-    std::map<std::string, OrderedJson> documents;
-    for (const std::filesystem::path& file : files) {
-        const std::optional<OrderedJson> json = ReadDocument(file, error);
-        if (!json) {
-            result.error = error;
-            return result;
-        }
-        const std::string stem = file.stem().string();
-        if (!ParseGunType(Upper(stem)) || Upper(stem) == stem) {
-            result.error = file.string() + ": (top): the file must be named after a gun model in lower case";
-            return result;
-        }
-        documents[stem] = std::move(*json);
-    }
     // Bases first, so that a fault of a base is told in its own file; a base an edition builds on
     // is read from a copy, the others are handed over whole.
     std::vector<std::string> order;

@@ -31,6 +31,17 @@ public:
 
     [[nodiscard]] static LoadResult Load(const std::filesystem::path& folder);
 
+    // The folder's files once read: effects.json, cartridges.json and every model's template
+    // (editions included) by the stem of its file name.
+    struct Documents {
+        engine::OrderedJson effects;
+        engine::OrderedJson cartridges;
+        std::map<std::string, engine::OrderedJson> models;
+    };
+    // The same checks on documents already read; messages name the files as if they were in
+    // `folder`.
+    [[nodiscard]] static LoadResult Read(Documents documents, const std::filesystem::path& folder);
+
     // The template of a model, or null when it has none yet.
     [[nodiscard]] const GunTemplate* Find(GunType type) const;
     [[nodiscard]] const engine::Prefab* Cartridge(PoolType type) const;

@@ -168,7 +168,9 @@ bool ParticlePresets::ReadSetters(const OrderedJson& json, const std::string& pa
                 if (!r) {
                     return false;
                 }
-                const auto [lo, hi] = *r;
+                // Plain names rather than a structured binding: not every compiler captures those.
+                const float lo = r->first;
+                const float hi = r->second;
                 if (member == "lifetime") {
                     if (lo <= 0) {
                         reader.Fail(at, "must be above 0");

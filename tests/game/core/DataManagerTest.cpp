@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "DataTestRig.h"
+#include "TestSupport.h"
 #include "engine/Base64.h"
+#include "helpers/KilledSaves.h"
 
 namespace {
 
@@ -179,3 +181,15 @@ TEST(DataManagerTest, DeleteAllDataMakesEverySectionFresh) {
 }
 
 }  // namespace
+
+// The profile saved as the game saves it, killed at random moments: after every kill the next
+// start finds the profile the helper had on disk, whole, never older than the last one it flushed
+// (the short version of `make soak`, which kills it 10,000 times).
+TEST(DataManagerKilledSaves, EveryKillLeavesTheOldOrTheNewProfileNeverATornOne) {
+    const testsupport::TempDir dir("armory-killed-saves");
+    const testsupport::KilledSavesResult result =
+        testsupport::RunKilledSaves(testsupport::HelperPath("ProfileSaveLoop"), dir.path(), 40, 14, 30000);
+    EXPECT_TRUE(result.Ok()) << result.failure;
+    EXPECT_EQ(result.kills, 40);
+    EXPECT_GT(result.lastIteration, 0) << "the helper never got a save to disk";
+}

@@ -34,6 +34,7 @@ bool PartsController::CheckShoot() {
 }
 
 void PartsController::Fire() {
+    ++shotsFired;
     for (const ShotStep step : order_) {
         switch (step) {
             case ShotStep::Particles:

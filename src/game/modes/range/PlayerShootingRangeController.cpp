@@ -74,6 +74,7 @@ void PlayerShootingRangeController::Fire() {
         return;
     }
     --bullet;
+    ++shotsFired;
     const engine::Camera* main = runtime().MainCamera();
     ShootingRangeMode* mode = ShootingRangeMode::Registered();
     if (main != nullptr && shootPoint.Get() != nullptr) {

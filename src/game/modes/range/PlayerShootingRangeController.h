@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::Transform> shootPoint;  // the aim point: shots go through it on the screen
     float firerate = 0.3f;                      // least seconds between two shots
     int bullet = 0;                             // bullets left
+    int shotsFired = 0;                         // shots since it was made, for reports
     double timeShoot = 0.0;                     // game time of the last shot
     engine::Ref<engine::Camera> cam;            // the zoom camera, from the game manager at start
     bool hasScope = false;                      // the zoom camera follows the aim

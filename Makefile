@@ -24,10 +24,12 @@ test: build
 
 # The test suite built with clang's AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own. The first report aborts the process, so the test that met it fails.
-# SANITIZE_TESTS=REGEX runs only the tests whose names match, SANITIZE_TARGETS=... builds only
-# those targets (CI: the game alone, for the tests that run it; see .ci/run).
+# SANITIZE_TESTS=REGEX runs only the tests whose names match and SANITIZE_EXCLUDE=REGEX leaves
+# some out; SANITIZE_TARGETS=... builds only those targets (CI: the game alone, for the tests that
+# run it, leaving out the stand-in test of the unit tests it does not build; see .ci/run).
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TESTS ?=
+SANITIZE_EXCLUDE ?=
 SANITIZE_TARGETS ?= armory armory_tests
 SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
@@ -41,7 +43,7 @@ sanitize-build: bootstrap
 
 sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 \
-		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
+		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)') $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
 # The soaks, on the sanitized build (a sanitizer report fails them): the killed-save soak kills a
 # saving profile SOAK_KILLS times, then random play runs SOAK_SEEDS seeds of SOAK_SECONDS each.

@@ -181,6 +181,9 @@ engine::Prefab RangeBoardTemplate(const engine::SpriteLibrary& sprites, const en
     return engine::Prefab("MeteBoard", [face, posts, hole, celebrations](engine::SceneObject& root) {
         engine::Scene& scene = root.scene();
         root.transform().SetLocalScale(Vector3::One() * kBoardScale);
+        // Square to the camera, which looks down the board's line: a target faces the firing line
+        // (and, seen square-on, the renderer shows it from a picture).
+        root.transform().SetLocalEulerAngles({0, std::atan2(0.02f, 1.0f) * engine::kRadToDeg, 0});
         MeteBoard& board = root.AddComponent<MeteBoard>();
         // The shot's only target: a thin box over the outermost ring.
         root.AddComponent<engine::BoxCollider>(Vector3{0, 0, 0}, Vector3{2 * kOuterRadius, 2 * kOuterRadius, 0.02f});

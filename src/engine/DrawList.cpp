@@ -35,6 +35,7 @@ void DrawList::Clear() {
     indices_.clear();
     textCount_ = 0;
     sprites_.clear();
+    projectedSprites_.clear();
 }
 
 void DrawList::ExtendTriangles(std::uint32_t indexCount) {
@@ -103,6 +104,17 @@ void DrawList::AddSprite(const SpriteDraw& sprite) {
     c.kind = DrawCommandKind::Sprite;
     c.spriteIndex = static_cast<std::uint32_t>(sprites_.size());
     sprites_.push_back(sprite);
+    commands_.push_back(c);
+}
+
+void DrawList::AddProjectedSprite(const ProjectedSpriteDraw& sprite) {
+    if (sprite.sprite == nullptr || sprite.tint.a <= 0.0f) {
+        return;
+    }
+    DrawCommand c;
+    c.kind = DrawCommandKind::ProjectedSprite;
+    c.spriteIndex = static_cast<std::uint32_t>(projectedSprites_.size());
+    projectedSprites_.push_back(sprite);
     commands_.push_back(c);
 }
 

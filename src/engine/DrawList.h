@@ -55,7 +55,7 @@ struct Affine2D {
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
 
-enum class DrawCommandKind : std::uint8_t { Triangles, Text, PushClip, PopClip, Sprite };
+enum class DrawCommandKind : std::uint8_t { Triangles, Text, PushClip, PopClip, Sprite, ProjectedSprite };
 
 class VectorSprite;
 struct Palette;
@@ -67,6 +67,17 @@ struct SpriteDraw {
     const VectorSprite* sprite = nullptr;  // not owned; outlives the frame
     const Palette* palette = nullptr;      // not owned; null for the sprite's own colours
     Affine2D toScreen;                     // sprite units (origin bottom-left) to screen pixels
+    Color tint;
+};
+
+// A vector sprite seen in perspective: exactly what DrawSpriteProjected(list, *sprite, toClip,
+// viewport, tint, palette) would append as triangles. A backend may show it from a picture while
+// the view of it holds still.
+struct ProjectedSpriteDraw {
+    const VectorSprite* sprite = nullptr;  // not owned; outlives the frame
+    const Palette* palette = nullptr;      // not owned; null for the sprite's own colours
+    Matrix4x4 toClip;                      // a sprite point (x, y, 0, 1) to clip space
+    Rect viewport;                         // where normalised device coordinates -1..1 land
     Color tint;
 };
 
@@ -83,7 +94,7 @@ struct DrawCommand {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     // Text box, or the clip rectangle of PushClip.
     Rect rect;
-    // Sprite: `sprites[spriteIndex]`.
+    // Sprite: `sprites[spriteIndex]`; ProjectedSprite: `projectedSprites[spriteIndex]`.
     std::uint32_t spriteIndex = 0;
 };
 
@@ -104,19 +115,23 @@ public:
     void PushClip(Rect rect);
     void PopClip();
 
-    // Whether flat world sprites come as Sprite commands rather than as triangles: set by a
-    // backend that draws them so; kept by Clear. Off, the list holds only what any consumer
-    // reads (triangles, text, clips).
+    // Whether world sprites come as Sprite commands (flat) or ProjectedSprite commands (in
+    // perspective) rather than as triangles: set by a backend that draws them so; kept by Clear.
+    // Off, the list holds only what any consumer reads (triangles, text, clips).
     void KeepSpritesWhole(bool keep) { keepSpritesWhole_ = keep; }
     [[nodiscard]] bool KeepsSpritesWhole() const { return keepSpritesWhole_; }
     // Appends a Sprite command, whatever KeepsSpritesWhole says; drawing it is the backend's.
     void AddSprite(const SpriteDraw& sprite);
+    void AddProjectedSprite(const ProjectedSpriteDraw& sprite);
 
     [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return commands_; }
     [[nodiscard]] const std::vector<DrawVertex>& Vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
     [[nodiscard]] std::string_view TextAt(std::uint32_t index) const { return texts_[index]; }
     [[nodiscard]] const SpriteDraw& SpriteAt(std::uint32_t index) const { return sprites_[index]; }
+    [[nodiscard]] const ProjectedSpriteDraw& ProjectedSpriteAt(std::uint32_t index) const {
+        return projectedSprites_[index];
+    }
     [[nodiscard]] std::size_t TriangleCount() const { return indices_.size() / 3; }
 
 private:
@@ -129,6 +144,7 @@ private:
     std::vector<std::string> texts_;  // kept across frames so their buffers are reused
     std::size_t textCount_ = 0;
     std::vector<SpriteDraw> sprites_;
+    std::vector<ProjectedSpriteDraw> projectedSprites_;
     bool keepSpritesWhole_ = false;
 };
 

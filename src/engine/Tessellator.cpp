@@ -574,8 +574,10 @@ bool DrawSpriteProjected(DrawList& out, const VectorSprite& sprite, const Matrix
     if (out.KeepsSpritesWhole()) {
         if (const std::optional<Affine2D> flat = FlatMap(toClip, bounds, viewport)) {
             out.AddSprite({&sprite, palette, *flat, tint});
-            return true;
+        } else {
+            out.AddProjectedSprite({&sprite, palette, toClip, viewport, tint});
         }
+        return true;
     }
     // Perspective shrinks the far side; the nearest edge decides how fine curves must be.
     const float width = std::max(bounds.width, 1e-6f);

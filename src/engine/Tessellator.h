@@ -28,8 +28,9 @@ void DrawSprite(DrawList& out, const VectorSprite& sprite, const Affine2D& toScr
 // (a camera's view-projection times the sprite's placement), and normalised device coordinates
 // -1..1 land on `viewport` in screen pixels. Draws nothing and returns false when a corner of the
 // sprite's bounds lies behind the near plane (so nothing mirrored ever shows) or the sprite lies
-// wholly outside the viewport. A projection without perspective lays the sprite flat on the
-// screen; a list that keeps sprites whole then gets one Sprite command instead of triangles.
+// wholly outside the viewport. A list that keeps sprites whole gets one command instead of
+// triangles: a Sprite laid flat on the screen when the projection has no perspective across the
+// sprite, else a ProjectedSprite.
 bool DrawSpriteProjected(DrawList& out, const VectorSprite& sprite, const Matrix4x4& toClip, const Rect& viewport,
                          Color tint = Color::White(), const Palette* palette = nullptr);
 

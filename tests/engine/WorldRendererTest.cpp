@@ -1,5 +1,5 @@
 // The world pass: sprite renderers seen through orthographic and perspective cameras land on
-// the expected pixels (as triangles, or whole where the list asks for flat sprites whole),
+// the expected pixels (as triangles, or whole where the list asks for sprites whole),
 // drawables are ordered by sorting layer, order in layer and creation, cameras by depth into
 // their own viewports with only the layers of their masks, and what is hidden or behind a camera
 // is not drawn.
@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Tessellator.h"
 #include "engine/VectorSprite.h"
 #include "engine/WorldRenderer.h"
 
@@ -225,10 +226,10 @@ TEST_F(WorldRendererTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_NEAR((second.bottom + second.top) / 2, 810 + 135, 1e-3);
 }
 
-// A backend that keeps pictures of sprites asks for flat ones whole: an orthographic view, or a
-// perspective one the sprite faces square-on, maps it to the screen without perspective. A sprite
-// turned away from a perspective camera still comes as triangles.
-TEST_F(WorldRendererTest, AListThatKeepsSpritesWholeGetsTheFlatOnesWhole) {
+// A backend that keeps pictures of sprites asks for sprites whole: an orthographic view, or a
+// perspective one the sprite faces square-on, lays it flat on the screen; a sprite turned away
+// from a perspective camera comes whole with its projection, for the backend to draw.
+TEST_F(WorldRendererTest, AListThatKeepsSpritesWholeGetsThemWhole) {
     Camera& camera = MakeCamera({0.5f, 1, -6});
     SpriteRenderer& renderer = MakeSprite({1, 0.5f, 4}, square);
     const struct {
@@ -257,10 +258,20 @@ TEST_F(WorldRendererTest, AListThatKeepsSpritesWholeGetsTheFlatOnesWhole) {
         rt.world().Draw(kept);
         ASSERT_EQ(triangles.TriangleCount(), 2u) << c.name;
         if (!c.whole) {
-            EXPECT_EQ(kept.TriangleCount(), 2u) << c.name;
-            EXPECT_TRUE(std::none_of(kept.Commands().begin(), kept.Commands().end(), [](const DrawCommand& d) {
-                return d.kind == DrawCommandKind::Sprite;
-            })) << c.name;
+            ASSERT_EQ(kept.Commands().size(), 1u) << c.name;
+            ASSERT_EQ(kept.Commands()[0].kind, DrawCommandKind::ProjectedSprite) << c.name;
+            EXPECT_EQ(kept.TriangleCount(), 0u) << c.name;
+            // Its projection draws the very triangles the list without it got.
+            const ProjectedSpriteDraw& draw = kept.ProjectedSpriteAt(kept.Commands()[0].spriteIndex);
+            DrawList again;
+            ASSERT_TRUE(engine::DrawSpriteProjected(again, *draw.sprite, draw.toClip, draw.viewport, draw.tint,
+                                                    draw.palette))
+                << c.name;
+            ASSERT_EQ(again.Vertices().size(), triangles.Vertices().size()) << c.name;
+            for (std::size_t i = 0; i < again.Vertices().size(); ++i) {
+                EXPECT_LT(Vector2::Distance(again.Vertices()[i].position, triangles.Vertices()[i].position), 1e-3f)
+                    << c.name;
+            }
             continue;
         }
         ASSERT_EQ(kept.Commands().size(), 1u) << c.name;

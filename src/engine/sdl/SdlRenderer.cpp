@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -141,6 +143,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<unsigned char> font
 SdlRenderer::~SdlRenderer() {
     text_.Clear();
     sprites_.Clear();
+    for (StillView& view : stillViews_) {
+        SDL_DestroyTexture(view.texture);
+    }
     SDL_FreeSurface(pictureBuffer_);
 }
 
@@ -184,6 +189,9 @@ void SdlRenderer::DrawOver(const DrawList& list) {
     stats_ = Stats{};
     text_.BeginFrame();
     sprites_.BeginFrame();
+    ++frame_;
+    seenLastFrame_.swap(seenThisFrame_);
+    seenThisFrame_.clear();
     const float outputHeight = OutputSize().y;
 
     ConvertVertices(list, outputHeight, vertices_);
@@ -203,6 +211,11 @@ void SdlRenderer::DrawOver(const DrawList& list) {
             case DrawCommandKind::Sprite:
                 if (!clippedOut) {
                     DrawFlatSprite(list.SpriteAt(command.spriteIndex), outputHeight);
+                }
+                break;
+            case DrawCommandKind::ProjectedSprite:
+                if (!clippedOut) {
+                    DrawProjectedSprite(list.ProjectedSpriteAt(command.spriteIndex), outputHeight);
                 }
                 break;
             case DrawCommandKind::Text:
@@ -229,6 +242,12 @@ void SdlRenderer::DrawOver(const DrawList& list) {
     stats_.fonts = text_.FontCount();
     stats_.pictures = sprites_.PictureCount();
     stats_.pictureBytes = sprites_.Bytes();
+    for (const StillView& view : stillViews_) {
+        if (view.texture != nullptr) {
+            ++stats_.pictures;
+            stats_.pictureBytes += static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height) * 4;
+        }
+    }
 }
 
 void SdlRenderer::DrawTriangles(const DrawList& list, const std::vector<SDL_Vertex>& vertices, std::uint32_t firstIndex,
@@ -304,11 +323,7 @@ void SdlRenderer::DrawFlatSprite(const SpriteDraw& draw, float outputHeight) {
         return;
     }
     const VectorSprite& sprite = *draw.sprite;
-    slotColors_.clear();
-    for (const auto& [name, own] : sprite.Slots()) {
-        const Color* replaced = draw.palette != nullptr ? draw.palette->Find(name) : nullptr;
-        slotColors_.push_back(replaced != nullptr ? *replaced : own);
-    }
+    ResolveSlotColors(sprite, draw.palette);
     const SdlSpriteCache::Key key{sprite.Stamp(), slotColors_, placement->mirrored};
     const SdlSpriteCache::Choice choice = sprites_.Choose(key, placement->pose);
     if (choice.makeNew) {
@@ -407,16 +422,24 @@ std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw
         return std::nullopt;
     }
 
-    SDL_Surface* const surface = PictureSurface(picture.width, picture.height);
-    if (surface == nullptr) {
+    picture.texture = TextureOf(spriteTriangles_, picture.width, picture.height);
+    if (picture.texture == nullptr) {
         return std::nullopt;
+    }
+    return picture;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const DrawList& triangles, int width, int height) {
+    SDL_Surface* const surface = PictureSurface(width, height);
+    if (surface == nullptr) {
+        return nullptr;
     }
     // Drawn by the same rules as the screen's triangles, by SDL's software rasterizer, onto clear
     // pixels. Blending onto clear black leaves each pixel's colour multiplied by its coverage.
     if (SDL_Renderer* const painter = SDL_CreateSoftwareRenderer(surface)) {
         {
             SdlRenderer drawer(painter, {}, Options{false, {}});
-            drawer.DrawOver(spriteTriangles_);
+            drawer.DrawOver(triangles);
             stats_.triangles += drawer.LastStats().triangles;
         }
         SDL_RenderFlush(painter);
@@ -441,14 +464,14 @@ std::optional<SdlSpriteCache::Picture> SdlRenderer::MakePicture(const SpriteDraw
                 (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
         }
     }
-    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* const texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);  // the view; the pixels stay for the next picture
-    if (picture.texture == nullptr) {
-        return std::nullopt;
+    if (texture == nullptr) {
+        return nullptr;
     }
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
-    return picture;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
 }
 
 SDL_Surface* SdlRenderer::PictureSurface(int width, int height) {
@@ -501,6 +524,159 @@ void SdlRenderer::ShowPicture(const SdlSpriteCache::Picture& picture, const SdlS
     // the result to within about a pixel: good enough for the few frames a pose is new.
     const SDL_Point centre{RoundPixel(at.x) - destination.x, RoundPixel(at.y) - destination.y};
     SDL_RenderCopyEx(renderer_, picture.texture, nullptr, &destination, -turn * kRadToDeg, &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::ResolveSlotColors(const VectorSprite& sprite, const Palette* palette) {
+    slotColors_.clear();
+    for (const auto& [name, own] : sprite.Slots()) {
+        const Color* replaced = palette != nullptr ? palette->Find(name) : nullptr;
+        slotColors_.push_back(replaced != nullptr ? *replaced : own);
+    }
+}
+
+namespace {
+
+bool SameView(const Matrix4x4& a, const Rect& aViewport, const Matrix4x4& b, const Rect& bViewport) {
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m)) && aViewport.x == bViewport.x &&
+           aViewport.y == bViewport.y && aViewport.width == bViewport.width && aViewport.height == bViewport.height;
+}
+
+// Pictures of still views kept at most, and their memory.
+constexpr std::size_t kStillViews = 8;
+constexpr std::size_t kStillViewBytes = 8u << 20;
+
+}  // namespace
+
+void SdlRenderer::DrawProjectedSprite(const ProjectedSpriteDraw& draw, float outputHeight) {
+    // A picture is drawn opaque and tinted as a whole; a translucent tint fades each layer on its own.
+    if (!options_.cacheSprites || draw.tint.a < 1.0f) {
+        DrawProjectedAsTriangles(draw, outputHeight);
+        return;
+    }
+    const VectorSprite& sprite = *draw.sprite;
+    ResolveSlotColors(sprite, draw.palette);
+    const std::uint64_t stamp = sprite.Stamp();
+    const auto same = [&](const StillView& view) {
+        return view.sprite == stamp && view.colors == slotColors_ &&
+               SameView(view.toClip, view.viewport, draw.toClip, draw.viewport);
+    };
+    auto found = std::find_if(stillViews_.begin(), stillViews_.end(), same);
+    if (found == stillViews_.end()) {
+        const bool seenBefore = std::any_of(seenLastFrame_.begin(), seenLastFrame_.end(), [&](const SeenView& seen) {
+            return seen.sprite == stamp && SameView(seen.toClip, seen.viewport, draw.toClip, draw.viewport);
+        });
+        seenThisFrame_.push_back({stamp, draw.toClip, draw.viewport});
+        if (!seenBefore) {
+            DrawProjectedAsTriangles(draw, outputHeight);
+            return;
+        }
+        stillViews_.push_back(MakeStillView(draw, outputHeight));
+        stillViews_.back().lastFrame = frame_;
+        if (stillViews_.back().texture != nullptr) {
+            ++stats_.spritesRasterized;
+        }
+        EvictStillViews();
+        found = std::find_if(stillViews_.begin(), stillViews_.end(), same);
+        if (found == stillViews_.end()) {
+            DrawProjectedAsTriangles(draw, outputHeight);
+            return;
+        }
+    }
+    found->lastFrame = frame_;
+    if (found->texture == nullptr) {
+        DrawProjectedAsTriangles(draw, outputHeight);
+        return;
+    }
+    SDL_SetTextureColorMod(found->texture, ToByte(draw.tint.r), ToByte(draw.tint.g), ToByte(draw.tint.b));
+    SDL_SetTextureAlphaMod(found->texture, 255);
+    const SDL_Rect destination{found->x, found->y, found->width, found->height};
+    SDL_RenderCopy(renderer_, found->texture, nullptr, &destination);
+    ++stats_.spritePictures;
+}
+
+SdlRenderer::StillView SdlRenderer::MakeStillView(const ProjectedSpriteDraw& draw, float outputHeight) {
+    StillView view;
+    view.sprite = draw.sprite->Stamp();
+    view.colors = slotColors_;
+    view.toClip = draw.toClip;
+    view.viewport = draw.viewport;
+    spriteTriangles_.Clear();
+    engine::DrawSpriteProjected(spriteTriangles_, *draw.sprite, draw.toClip, draw.viewport, Color::White(),
+                                draw.palette);
+    if (spriteTriangles_.TriangleCount() == 0) {
+        return view;
+    }
+    // What of it the screen shows, with a pixel of clear border, in SDL's pixels (y down).
+    float minX = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float minY = minX;
+    float maxY = maxX;
+    for (const DrawVertex& v : spriteTriangles_.Vertices()) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    const Vector2 output = OutputSize();
+    const float left = std::floor(std::max(minX, 0.0f)) - 1.0f;
+    const float right = std::ceil(std::min(maxX, output.x)) + 1.0f;
+    const float top = std::floor(outputHeight - std::min(maxY, outputHeight)) - 1.0f;
+    const float bottom = std::ceil(outputHeight - std::max(minY, 0.0f)) + 1.0f;
+    if (!(right > left + 2.0f) || !(bottom > top + 2.0f)) {
+        return view;
+    }
+    const int width = static_cast<int>(right - left);
+    const int height = static_cast<int>(bottom - top);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // A sprite of few big shapes is filled faster than a picture of it is copied.
+    constexpr std::size_t kPixelsPerTriangle = 400;
+    if (pixels * 4 > kStillViewBytes / 2 || spriteTriangles_.TriangleCount() * kPixelsPerTriangle < pixels) {
+        return view;
+    }
+    // The same triangles moved by whole pixels onto the picture: shown where it was made, the
+    // picture covers exactly the pixels they would.
+    const Rect moved{draw.viewport.x - left, draw.viewport.y + (bottom - outputHeight), draw.viewport.width,
+                     draw.viewport.height};
+    spriteTriangles_.Clear();
+    engine::DrawSpriteProjected(spriteTriangles_, *draw.sprite, draw.toClip, moved, Color::White(), draw.palette);
+    view.texture = TextureOf(spriteTriangles_, width, height);
+    view.x = static_cast<int>(left);
+    view.y = static_cast<int>(top);
+    view.width = width;
+    view.height = height;
+    return view;
+}
+
+void SdlRenderer::EvictStillViews() {
+    // The least recently shown go first, never one this frame has shown.
+    const auto bytes = [this] {
+        std::size_t total = 0;
+        for (const StillView& view : stillViews_) {
+            total += static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height) * 4;
+        }
+        return total;
+    };
+    while (stillViews_.size() > kStillViews || bytes() > kStillViewBytes) {
+        auto oldest = stillViews_.end();
+        for (auto it = stillViews_.begin(); it != stillViews_.end(); ++it) {
+            if (it->lastFrame != frame_ && (oldest == stillViews_.end() || it->lastFrame < oldest->lastFrame)) {
+                oldest = it;
+            }
+        }
+        if (oldest == stillViews_.end()) {
+            return;
+        }
+        SDL_DestroyTexture(oldest->texture);
+        stillViews_.erase(oldest);
+    }
+}
+
+void SdlRenderer::DrawProjectedAsTriangles(const ProjectedSpriteDraw& draw, float outputHeight) {
+    spriteTriangles_.Clear();
+    engine::DrawSpriteProjected(spriteTriangles_, *draw.sprite, draw.toClip, draw.viewport, draw.tint, draw.palette);
+    ConvertVertices(spriteTriangles_, outputHeight, spriteVertices_);
+    DrawTriangles(spriteTriangles_, spriteVertices_, 0, static_cast<std::uint32_t>(spriteTriangles_.Indices().size()));
+    ++stats_.spritesAsTriangles;
 }
 
 void SdlRenderer::DrawSpriteAsTriangles(const SpriteDraw& draw, float outputHeight) {

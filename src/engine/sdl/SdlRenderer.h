@@ -94,6 +94,17 @@ private:
     [[nodiscard]] SDL_Surface* PictureSurface(int width, int height);
     void ShowPicture(const SdlSpriteCache::Picture& picture, const SdlSpriteCache::Pose& pose, Color tint);
     void DrawSpriteAsTriangles(const SpriteDraw& draw, float outputHeight);
+    // Slot colours of a sprite as a draw resolves them, into slotColors_.
+    void ResolveSlotColors(const VectorSprite& sprite, const Palette* palette);
+    // A texture of what `triangles` paint on clear pixels, in straight alpha; null if SDL cannot.
+    [[nodiscard]] SDL_Texture* TextureOf(const DrawList& triangles, int width, int height);
+    void DrawProjectedSprite(const ProjectedSpriteDraw& draw, float outputHeight);
+    void DrawProjectedAsTriangles(const ProjectedSpriteDraw& draw, float outputHeight);
+    // A picture of the sprite exactly as this view shows it (its texture null when a picture would
+    // not pay: few big shapes, or too large).
+    struct StillView;
+    [[nodiscard]] StillView MakeStillView(const ProjectedSpriteDraw& draw, float outputHeight);
+    void EvictStillViews();
     void FillFlatRect(const FlatRect& rect);
     void FillPixels(int x, int y, int w, int h, const SDL_Color& color);
     void DrawText(const DrawList& list, const DrawCommand& command, float outputHeight);
@@ -108,6 +119,30 @@ private:
     std::vector<SDL_Vertex> vertices_;
     DrawList spriteTriangles_;  // one sprite's triangles, for a picture or drawn as they are
     std::vector<SDL_Vertex> spriteVertices_;
+    // Sprites seen in perspective change shape across them, so no picture of the sprite flat shows
+    // them; but one that holds still (the range gun at rest in the view) is shown from a picture
+    // of exactly that view, made once the same view comes a second frame running.
+    struct StillView {
+        std::uint64_t sprite = 0;
+        std::vector<Color> colors;
+        Matrix4x4 toClip;
+        Rect viewport;
+        SDL_Texture* texture = nullptr;  // owned; null: drawn as triangles
+        int x = 0;                       // where it is shown, SDL's pixels
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct SeenView {
+        std::uint64_t sprite = 0;
+        Matrix4x4 toClip;
+        Rect viewport;
+    };
+    std::vector<StillView> stillViews_;
+    std::vector<SeenView> seenLastFrame_;
+    std::vector<SeenView> seenThisFrame_;
+    std::uint64_t frame_ = 0;
     std::vector<Color> slotColors_;  // the sprite's palette slots as the current draw resolves them
     SDL_Surface* pictureBuffer_ = nullptr;
     std::vector<Rect> clips_;  // the effective (intersected) clip of each open push

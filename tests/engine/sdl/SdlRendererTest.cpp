@@ -808,3 +808,65 @@ TEST_F(SdlRendererSpriteTest, ManyCopiesOfOneSpriteSettle) {
 }
 
 }  // namespace
+
+// A sprite seen in perspective (the range gun turned into the view): its shape changes across it,
+// so it is drawn as triangles while its view moves, and from a picture of exactly its view once
+// the same view comes a second frame running.
+TEST_F(SdlRendererSpriteTest, ASpriteSeenInPerspectiveIsShownFromAPictureWhileItsViewHoldsStill) {
+    const VectorSprite part = Part();
+    // The far end half as far again as the near one: a strong keystone across the sprite.
+    const auto view = [](float shift) {
+        engine::Matrix4x4 m;
+        m.At(0, 0) = 0.0103f;
+        m.At(0, 3) = -0.625f + shift;
+        m.At(1, 1) = 0.0143f;
+        m.At(1, 3) = -0.4f;
+        m.At(3, 0) = 0.4f / 120.0f;
+        return m;
+    };
+    const engine::Rect viewport{0, 0, kW, kH};
+    const auto scene = [&](const engine::Matrix4x4& toClip, bool whole) {
+        DrawList list;
+        engine::FillRect(list, {0, 0, kW, kH}, kBackdrop);
+        if (whole) {
+            list.AddProjectedSprite({&part, nullptr, toClip, viewport, Color::White()});
+        } else {
+            EXPECT_TRUE(engine::DrawSpriteProjected(list, part, toClip, viewport));
+        }
+        return list;
+    };
+
+    // Moving: every frame a new view, drawn as triangles, no picture made.
+    for (int frame = 0; frame < 4; ++frame) {
+        Draw(scene(view(0.01f * static_cast<float>(frame)), true));
+        EXPECT_EQ(Stats().spritesAsTriangles, 1) << "frame " << frame;
+        EXPECT_EQ(Stats().spritesRasterized, 0) << "frame " << frame;
+    }
+    // Held: the second frame makes the picture, the third only shows it, and both show what the
+    // triangles do.
+    const Pixels triangles = Draw(scene(view(0.5f), false));
+    int covered = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            covered += std::abs(triangles.At(x, y).g - 153) > 20 || triangles.At(x, y).r > 80 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(covered, 8000);  // the sprite is well inside the screen
+    Draw(scene(view(0.5f), true));
+    EXPECT_EQ(Stats().spritesAsTriangles, 1);
+    for (const int made : {1, 0}) {
+        const Pixels whole = Draw(scene(view(0.5f), true));
+        EXPECT_EQ(Stats().spritePictures, 1);
+        EXPECT_EQ(Stats().spritesRasterized, made);
+        const Difference d = Compare(whole, triangles);
+        EXPECT_LE(d.worst, 4);
+        EXPECT_LE(d.edgePixels, 4);
+    }
+    // A tint is applied to the picture; a translucent one fades each layer, so it goes as triangles.
+    Draw(scene(view(0.5f), true));
+    DrawList faded;
+    faded.AddProjectedSprite({&part, nullptr, view(0.5f), viewport, Color{1, 1, 1, 0.5f}});
+    Draw(faded);
+    EXPECT_EQ(Stats().spritesAsTriangles, 1);
+    EXPECT_EQ(Stats().spritePictures, 0);
+}

@@ -542,7 +542,7 @@ bool SameView(const Matrix4x4& a, const Rect& aViewport, const Matrix4x4& b, con
 }
 
 // Pictures of still views kept at most, and their memory.
-constexpr std::size_t kStillViews = 8;
+constexpr std::size_t kStillViews = 32;
 constexpr std::size_t kStillViewBytes = 8u << 20;
 
 }  // namespace

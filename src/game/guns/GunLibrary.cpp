@@ -169,7 +169,7 @@ GunLibrary::LoadResult GunLibrary::Load(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        const std::optional<OrderedJson> json = ReadDocument(file, error);
+        std::optional<OrderedJson> json = ReadDocument(file, error);
         if (!json) {
             result.error = error;
             return result;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -16,6 +17,14 @@
 #include "game/guns/GunLibrary.h"
 
 namespace fuzzsupport {
+
+// The input as a JSON document, or nothing when it is not one (the library never sees such text:
+// its file reader refuses it first).
+inline std::optional<engine::OrderedJson> InputDocument(const std::uint8_t* data, std::size_t size) {
+    QuietLog();
+    std::string error;
+    return engine::ParseJson(AsText(data, size), error);
+}
 
 // The documents of content/guns/, as GunLibrary::Load reads them.
 inline const GunLibrary::Documents& RealGunDocuments() {

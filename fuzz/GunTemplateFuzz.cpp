@@ -4,9 +4,7 @@
 #include "GunFolderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::QuietLog();
-    std::string error;
-    std::optional<engine::OrderedJson> json = engine::ParseJson(fuzzsupport::AsText(data, size), error);
+    std::optional<engine::OrderedJson> json = fuzzsupport::InputDocument(data, size);
     if (!json) {
         return 0;
     }

@@ -4,30 +4,25 @@
 // whoever kills it knows what the store must at least hold. It carries on from the iteration it
 // finds stored. Usage: ProfileSaveLoop FOLDER
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/FileWriter.h"
-#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "game/core/DataManager.h"
 #include "helpers/ProfilePayload.h"
+#include "helpers/SaveLoopStart.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ProfileSaveLoop FOLDER\n");
-        return 2;
-    }
-    engine::Log::AddSink(std::make_shared<engine::StderrSink>());
     engine::FileWriter writer;
-    engine::PreferenceStore::OpenResult opened = engine::PreferenceStore::Open(argv[1], writer);
-    if (!opened.store) {
-        std::fprintf(stderr, "%s\n", opened.error.c_str());
-        return 1;
+    int status = 0;
+    std::optional<engine::PreferenceStore> opened =
+        testsupport::StartSaveLoop(argc, argv, "ProfileSaveLoop", writer, status);
+    if (!opened) {
+        return status;
     }
-    engine::PreferenceStore& store = *opened.store;
+    engine::PreferenceStore& store = *opened;
     engine::Runtime runtime;
     runtime.SetPrefs(&store);
     int iteration = 0;

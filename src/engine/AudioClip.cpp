@@ -1,6 +1,7 @@
 // Clip handles and the one-time hand-over of their samples.
 #include "engine/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -51,16 +52,42 @@ bool AudioClip::SetSamples(std::vector<float> samples) const {
     return true;
 }
 
+bool AudioClip::SetPackedSamples(std::vector<float> samples) const {
+    if (data_ == nullptr) {
+        return false;
+    }
+    const std::lock_guard lock(gHandOverMutex);
+    if (data_->ready.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    samples.resize(static_cast<std::size_t>(data_->frames * data_->channels), 0.0f);
+    std::vector<std::int16_t> packed(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        packed[i] = static_cast<std::int16_t>(std::lround(s * kPackedScale));
+    }
+    data_->packed = std::move(packed);
+    data_->ready.store(true, std::memory_order_release);
+    return true;
+}
+
 const std::string& AudioClip::Name() const {
     static const std::string kNone;
     return data_ != nullptr ? data_->name : kNone;
 }
 
-std::span<const float> AudioClip::Samples() const {
+std::vector<float> AudioClip::CopySamples() const {
     if (!IsReady()) {
         return {};
     }
-    return data_->samples;
+    if (data_->packed.empty()) {
+        return data_->samples;
+    }
+    std::vector<float> samples(data_->packed.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(data_->packed[i]) / kPackedScale;
+    }
+    return samples;
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,19 @@ namespace engine {
 class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
+    static constexpr float kPackedScale = 32767.0f;  // a packed sample's value for 1.0
 
     // What the handles share. The samples are written once, before `ready` is set, and never
     // change afterwards, so a thread that sees `ready` may read them without a lock.
     struct Data {
         std::string name;
         double length = 0.0;      // seconds, known before the samples exist
-        std::int64_t frames = 0;  // length in frames; the samples hold frames * channels floats
+        std::int64_t frames = 0;  // length in frames; the samples hold frames * channels values
         int channels = 1;         // 1 (mono) or 2 (stereo, interleaved left-right)
+        // One of the two holds the samples: floats as given, or, for a clip handed over packed,
+        // 16-bit values (a sample times 32767), half the memory at the device's own depth.
         std::vector<float> samples;
+        std::vector<std::int16_t> packed;
         std::atomic<bool> ready{false};
     };
 
@@ -39,6 +42,9 @@ public:
     // with silence, a longer one cut). Only the first call counts: a clip's sound never changes
     // while a voice may be reading it. Any thread.
     bool SetSamples(std::vector<float> samples) const;
+    // The same, kept as 16-bit samples (clamped to -1..1): for synthesised sounds, which are many
+    // and long-lived.
+    bool SetPackedSamples(std::vector<float> samples) const;
 
     [[nodiscard]] bool IsValid() const { return data_ != nullptr; }
     explicit operator bool() const { return IsValid(); }
@@ -47,8 +53,8 @@ public:
     [[nodiscard]] std::int64_t Frames() const { return data_ != nullptr ? data_->frames : 0; }
     [[nodiscard]] int Channels() const { return data_ != nullptr ? data_->channels : 0; }
     [[nodiscard]] const std::string& Name() const;
-    // The samples once ready; empty before.
-    [[nodiscard]] std::span<const float> Samples() const;
+    // A copy of the samples as floats once ready; empty before.
+    [[nodiscard]] std::vector<float> CopySamples() const;
 
     // The shared state, for the mixer.
     [[nodiscard]] const std::shared_ptr<Data>& data() const { return data_; }

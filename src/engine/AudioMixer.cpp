@@ -11,6 +11,27 @@ namespace engine {
 
 namespace {
 
+// Adds `run` frames of a clip's samples (`scale` turns one into -1..1) onto the stereo output, the
+// gain gliding from `startGain` by `gainStep` a frame from frame `written` of the buffer.
+template <typename Sample>
+void AddRun(const Sample* src, float scale, int channels, float* dst, int run, float startGain, float gainStep,
+            int written) {
+    if (channels == 1) {
+        for (std::ptrdiff_t i = 0; i < run; ++i) {
+            const float gain = (startGain + gainStep * static_cast<float>(written + i)) * scale;
+            const float value = static_cast<float>(src[i]) * gain;
+            dst[2 * i] += value;
+            dst[2 * i + 1] += value;
+        }
+        return;
+    }
+    for (std::ptrdiff_t i = 0; i < run; ++i) {
+        const float gain = (startGain + gainStep * static_cast<float>(written + i)) * scale;
+        dst[2 * i] += static_cast<float>(src[2 * i]) * gain;
+        dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gain;
+    }
+}
+
 // Below the knee the sum passes untouched; above it the level bends smoothly toward full scale
 // and never reaches it, so a pile of gunshots gets louder and denser but never wraps or
 // square-clips. A stateless curve rather than a gain-riding limiter: it cannot pump, and a
@@ -245,7 +266,6 @@ void AudioMixer::Mix(float* out, int frames) {
             // Volume changes glide over one buffer so that they do not click.
             const float startGain = voice.gain;
             const float gainStep = (target - startGain) / static_cast<float>(frames);
-            const float* samples = clip.samples.data();
             const bool silent = startGain == 0.0f && target == 0.0f;
             int written = 0;
             while (written < frames) {
@@ -253,21 +273,12 @@ void AudioMixer::Mix(float* out, int frames) {
                     static_cast<int>(std::min<std::int64_t>(frames - written, clip.frames - voice.position));
                 if (!silent) {
                     float* dst = out + static_cast<std::ptrdiff_t>(written) * kChannels;
-                    if (clip.channels == 1) {
-                        const float* src = samples + voice.position;
-                        for (std::ptrdiff_t i = 0; i < run; ++i) {
-                            const float gain = startGain + gainStep * static_cast<float>(written + i);
-                            const float value = src[i] * gain;
-                            dst[2 * i] += value;
-                            dst[2 * i + 1] += value;
-                        }
+                    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(voice.position) * clip.channels;
+                    if (clip.packed.empty()) {
+                        AddRun(clip.samples.data() + from, 1.0f, clip.channels, dst, run, startGain, gainStep, written);
                     } else {
-                        const float* src = samples + voice.position * 2;
-                        for (std::ptrdiff_t i = 0; i < run; ++i) {
-                            const float gain = startGain + gainStep * static_cast<float>(written + i);
-                            dst[2 * i] += src[2 * i] * gain;
-                            dst[2 * i + 1] += src[2 * i + 1] * gain;
-                        }
+                        AddRun(clip.packed.data() + from, 1.0f / AudioClip::kPackedScale, clip.channels, dst, run,
+                               startGain, gainStep, written);
                     }
                 }
                 written += run;

@@ -135,7 +135,7 @@ void ClipLibrary::Work() {
         lock.unlock();
         std::vector<float> samples = SoundSynth::Render(job.recipe, &cancel_);
         if (!cancel_.load()) {
-            job.clip.SetSamples(std::move(samples));
+            job.clip.SetPackedSamples(std::move(samples));
         }
         lock.lock();
         --unfinished_;

@@ -287,3 +287,36 @@ TEST(AudioMixerTest, AClipLetGoIsFreedOnceNoMixCanReadIt) {
 }
 
 }  // namespace
+
+// A synthesised clip is kept as 16-bit samples: it sounds as the floats it was made from, to
+// within one step of 16 bits, mono and stereo alike, and reads back as those floats; what lay
+// outside -1..1 (or was not a number) is clamped rather than wrapped.
+TEST(AudioMixerTest, APackedClipSoundsAsItsFloatsWithinSixteenBits) {
+    constexpr int kFrames = 600;
+    for (const int channels : {1, 2}) {
+        std::vector<float> samples(static_cast<std::size_t>(kFrames * channels));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = 0.8f * std::sin(static_cast<float>(i) * 0.05f);
+        }
+        const AudioClip exact = AudioClip::FromSamples("exact", samples, channels);
+        const AudioClip packed = AudioClip::Pending("packed", static_cast<double>(kFrames) / AudioClip::kSampleRate,
+                                                    channels);
+        ASSERT_TRUE(packed.SetPackedSamples(samples));
+        AudioMixer a;
+        AudioMixer b;
+        a.Play(exact);
+        b.Play(packed);
+        const std::vector<float> fromFloats = MixFrames(a, 512);
+        const std::vector<float> fromPacked = MixFrames(b, 512);
+        for (std::size_t i = 0; i < fromFloats.size(); ++i) {
+            ASSERT_NEAR(fromPacked[i], fromFloats[i], 1.0f / 32767.0f) << channels << " channels, value " << i;
+        }
+        const std::vector<float> back = packed.CopySamples();
+        ASSERT_EQ(back.size(), samples.size());
+        EXPECT_NEAR(back[17], samples[17], 1.0f / 32767.0f);
+    }
+    const AudioClip loud = AudioClip::Pending("loud", 3.0 / AudioClip::kSampleRate, 1);
+    ASSERT_TRUE(loud.SetPackedSamples({2.0f, -7.0f, std::nanf("")}));
+    EXPECT_EQ(loud.CopySamples(), (std::vector<float>{1.0f, -1.0f, 0.0f}));
+    EXPECT_FALSE(loud.SetPackedSamples({0.5f, 0.5f, 0.5f})) << "a clip's sound never changes";
+}

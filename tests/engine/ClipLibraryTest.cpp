@@ -28,7 +28,7 @@ std::filesystem::path ContentSounds() {
 
 float Peak(const AudioClip& clip) {
     float peak = 0.0f;
-    for (const float s : clip.Samples()) {
+    for (const float s : clip.CopySamples()) {
         peak = std::max(peak, std::fabs(s));
     }
     return peak;
@@ -55,7 +55,7 @@ TEST(ClipLibraryTest, LoadingHandsOutClipsAtOnceThatTheWorkerFillsIn) {
     ASSERT_TRUE(library.WaitAllReady(kReadyTimeout));
     EXPECT_TRUE(library.AllReady());
     EXPECT_TRUE(pad.IsReady());
-    EXPECT_EQ(pad.Samples().size(), 3u * 48000u * 2u);
+    EXPECT_EQ(pad.CopySamples().size(), 3u * 48000u * 2u);
     EXPECT_GT(Peak(pad), 0.5f);
 }
 
@@ -120,7 +120,7 @@ TEST(ClipLibraryTest, TheGamesRecipesAllLoadAndSoundWithinFullScale) {
     // Every gun family and every base model has a shot of its own.
     std::vector<std::vector<float>> shotSamples;
     for (const std::string& name : shots) {
-        const auto samples = library.Get(name).Samples();
+        const auto samples = library.Get(name).CopySamples();
         shotSamples.emplace_back(samples.begin(), samples.end());
     }
     for (std::size_t i = 0; i < shotSamples.size(); ++i) {

@@ -93,7 +93,7 @@ bool WriteSounds(const LoadedContent& content, const std::filesystem::path& fold
     std::ofstream report(folder / "levels.txt");
     for (const std::string& name : content.clips.Names()) {
         const engine::AudioClip clip = content.clips.Get(name);
-        const std::span<const float> samples = clip.Samples();
+        const std::vector<float> samples = clip.CopySamples();
         double peak = 0.0;
         double sum = 0.0;
         for (const float s : samples) {

@@ -107,7 +107,7 @@ constexpr int kShots = 20;
 
 Burst MixBurst(const AudioClip& shot, double interval) {
     const auto step = static_cast<std::int64_t>(std::llround(interval * AudioMixer::kSampleRate));
-    const std::span<const float> samples = shot.Samples();
+    const std::vector<float> samples = shot.CopySamples();
     const std::int64_t frames = shot.Frames();
     const std::int64_t total = step * (kShots - 1) + frames;
     std::vector<float> sum(static_cast<std::size_t>(total), 0.0f);
@@ -160,7 +160,7 @@ TEST_F(GunSoundTest, ShotsFiredAsFastAsEachGunAllowsNeverReachTheLimiter) {
 TEST_F(GunSoundTest, ShotsAreLoudAndMechanicalSoundsSitWellUnderThem) {
     for (const GunEntry& gun : *guns) {
         for (const auto& [role, name] : gun.sound) {
-            const double peak = Decibels(Peak(Clip(name).Samples()));
+            const double peak = Decibels(Peak(Clip(name).CopySamples()));
             // A shot just under full scale; the clicks and slides between -12 and -6 dBFS.
             const auto [low, high] = role == "shoot" ? std::pair{-3.0, -1.0} : std::pair{-12.0, -6.0};
             EXPECT_GE(peak, low) << gun.gunType << " " << role << " " << name;

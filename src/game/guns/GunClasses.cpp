@@ -54,7 +54,7 @@ C& As(engine::Component& component) {
 }
 
 template <typename C>
-FieldSpec Float(const char* name, float C::*member) {
+FieldRule Float(const char* name, float C::*member) {
     return {name, false,
             [member](const OrderedJson& value, const std::string& path, TemplateReader& reader, const TemplateScope&,
                      FieldApplier& out) {
@@ -69,9 +69,9 @@ FieldSpec Float(const char* name, float C::*member) {
 
 // A float that must be above zero (durations, speeds).
 template <typename C>
-FieldSpec Positive(const char* name, float C::*member) {
-    FieldSpec spec = Float(name, member);
-    spec.read = [inner = spec.read](const OrderedJson& value, const std::string& path, TemplateReader& reader,
+FieldRule Positive(const char* name, float C::*member) {
+    FieldRule rule = Float(name, member);
+    rule.read = [inner = rule.read](const OrderedJson& value, const std::string& path, TemplateReader& reader,
                                     const TemplateScope& scope, FieldApplier& out) {
         if (!inner(value, path, reader, scope, out)) {
             return false;
@@ -82,11 +82,11 @@ FieldSpec Positive(const char* name, float C::*member) {
         }
         return true;
     };
-    return spec;
+    return rule;
 }
 
 template <typename C>
-FieldSpec Fire(const char* name, FireType C::*member) {
+FieldRule Fire(const char* name, FireType C::*member) {
     return {name, false,
             [member](const OrderedJson& value, const std::string& path, TemplateReader& reader, const TemplateScope&,
                      FieldApplier& out) {
@@ -104,7 +104,7 @@ FieldSpec Fire(const char* name, FireType C::*member) {
 }
 
 template <typename C>
-FieldSpec Bool(const char* name, bool C::*member) {
+FieldRule Bool(const char* name, bool C::*member) {
     return {name, false,
             [member](const OrderedJson& value, const std::string& path, TemplateReader& reader, const TemplateScope&,
                      FieldApplier& out) {
@@ -119,7 +119,7 @@ FieldSpec Bool(const char* name, bool C::*member) {
 
 // One of the template's named sprites.
 template <typename C>
-FieldSpec SpriteRef(const char* name, const engine::VectorSprite* C::*member, bool required) {
+FieldRule SpriteRef(const char* name, const engine::VectorSprite* C::*member, bool required) {
     return {name, required,
             [member](const OrderedJson& value, const std::string& path, TemplateReader& reader,
                      const TemplateScope& scope, FieldApplier& out) {
@@ -151,7 +151,7 @@ int ObjectNamed(const OrderedJson& value, const std::string& path, TemplateReade
 }
 
 template <typename C>
-FieldSpec TransformRef(const char* name, engine::Ref<engine::Transform> C::*member, bool required) {
+FieldRule TransformRef(const char* name, engine::Ref<engine::Transform> C::*member, bool required) {
     return {name, required,
             [member](const OrderedJson& value, const std::string& path, TemplateReader& reader,
                      const TemplateScope& scope, FieldApplier& out) {
@@ -184,7 +184,7 @@ bool Carries(int index, const std::string& path, TemplateReader& reader, const T
 }
 
 template <typename C, typename X>
-FieldSpec ComponentRef(const char* name, engine::Ref<X> C::*member, bool required, const char* what) {
+FieldRule ComponentRef(const char* name, engine::Ref<X> C::*member, bool required, const char* what) {
     return {name, required,
             [member, what](const OrderedJson& value, const std::string& path, TemplateReader& reader,
                            const TemplateScope& scope, FieldApplier& out) {
@@ -200,7 +200,7 @@ FieldSpec ComponentRef(const char* name, engine::Ref<X> C::*member, bool require
 }
 
 template <typename C, typename X>
-FieldSpec ComponentList(const char* name, std::vector<engine::Ref<X>> C::*member, bool required, const char* what) {
+FieldRule ComponentList(const char* name, std::vector<engine::Ref<X>> C::*member, bool required, const char* what) {
     return {name, required,
             [member, what](const OrderedJson& value, const std::string& path, TemplateReader& reader,
                            const TemplateScope& scope, FieldApplier& out) {
@@ -229,14 +229,14 @@ FieldSpec ComponentList(const char* name, std::vector<engine::Ref<X>> C::*member
 }
 
 template <typename C>
-ClassSpec Class(const char* name, bool isController, std::vector<FieldSpec> fields) {
-    ClassSpec spec;
-    spec.name = name;
-    spec.isController = isController;
-    spec.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
-    spec.make = [] { return std::make_unique<C>(); };
-    spec.fields = std::move(fields);
-    return spec;
+ClassRule Class(const char* name, bool isController, std::vector<FieldRule> fields) {
+    ClassRule rule;
+    rule.name = name;
+    rule.isController = isController;
+    rule.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
+    rule.make = [] { return std::make_unique<C>(); };
+    rule.fields = std::move(fields);
+    return rule;
 }
 
 // The string a member names, or empty.
@@ -247,8 +247,8 @@ std::string NamedIn(const OrderedJson& values, const char* member) {
 
 // The values every controller takes, and those of its own kind.
 template <typename C>
-ClassSpec Controller(const char* name, std::vector<FieldSpec> own) {
-    std::vector<FieldSpec> fields = {
+ClassRule Controller(const char* name, std::vector<FieldRule> own) {
+    std::vector<FieldRule> fields = {
         TransformRef("gunBody", &GunBase::gunBody, true),
         TransformRef("tfScale", &GunBase::tfScale, true),
         Float("offsetScale", &GunBase::offsetScale),
@@ -258,11 +258,11 @@ ClassSpec Controller(const char* name, std::vector<FieldSpec> own) {
         ComponentRef("fxFire", &PartsController::fxFire, false, "particles"),
         ComponentRef("fxSmoke", &PartsController::fxSmoke, false, "particles"),
     };
-    for (FieldSpec& field : own) {
+    for (FieldRule& field : own) {
         fields.push_back(std::move(field));
     }
-    ClassSpec spec = Class<C>(name, true, std::move(fields));
-    spec.check = [](const ClassCheck& check, TemplateReader& reader) {
+    ClassRule rule = Class<C>(name, true, std::move(fields));
+    rule.check = [](const ClassCheck& check, TemplateReader& reader) {
         // The recoil stops every tween on the body, which would freeze a zoom running on it.
         if (NamedIn(check.values, "gunBody") == NamedIn(check.values, "tfScale")) {
             reader.Fail(TemplateReader::Join(check.path, "tfScale"), "must not be gunBody");
@@ -270,14 +270,14 @@ ClassSpec Controller(const char* name, std::vector<FieldSpec> own) {
         }
         return true;
     };
-    return spec;
+    return rule;
 }
 
 bool NearZero(engine::Vector3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z) < 1e-5f; }
 
 template <typename C>
-ClassSpec ReloadPart(const char* name, bool withCharging) {
-    std::vector<FieldSpec> fields = {
+ClassRule ReloadPart(const char* name, bool withCharging) {
+    std::vector<FieldRule> fields = {
         Float("rotateGunSpeed", &ReloadPartBase::rotateGunSpeed),
         Float("targetPos", &ReloadPartBase::targetPos),
         Positive("dragSpeed", &ReloadPartBase::dragSpeed),
@@ -291,8 +291,8 @@ ClassSpec ReloadPart(const char* name, bool withCharging) {
         fields.push_back(TransformRef("tfCharging", &ReloadPartBase::tfCharging, false));
         fields.push_back(Float("offsetChargingX", &ReloadPartBase::offsetChargingX));
     }
-    ClassSpec spec = Class<C>(name, false, std::move(fields));
-    spec.check = [](const ClassCheck& check, TemplateReader& reader) {
+    ClassRule rule = Class<C>(name, false, std::move(fields));
+    rule.check = [](const ClassCheck& check, TemplateReader& reader) {
         const C defaults;
         const auto target = check.values.find("targetPos");
         const float targetPos = target != check.values.end() ? target->get<float>() : defaults.targetPos;
@@ -314,54 +314,54 @@ ClassSpec ReloadPart(const char* name, bool withCharging) {
         }
         return true;
     };
-    spec.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) {
+    rule.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) {
         As<ReloadPartBase>(c).bulletPrefab = cartridge;
     };
-    spec.handle = GunHandle::Slide;
-    return spec;
+    rule.handle = GunHandle::Slide;
+    return rule;
 }
 
 template <typename C>
-ClassSpec Magazine(const char* name) {
-    ClassSpec spec = Class<C>(name, false,
+ClassRule Magazine(const char* name) {
+    ClassRule rule = Class<C>(name, false,
                               {
                                   TransformRef("tfMagazine", &BoxMagazine::tfMagazine, true),
                                   TransformRef("tfEndPos", &BoxMagazine::tfEndPos, true),
                                   TransformRef("tfStartPos", &BoxMagazine::tfStartPos, true),
                                   Positive("reloadSpeed", &BoxMagazine::reloadSpeed),
                               });
-    spec.handle = GunHandle::Magazine;
-    spec.insertedMarker = "tfEndPos";
-    return spec;
+    rule.handle = GunHandle::Magazine;
+    rule.insertedMarker = "tfEndPos";
+    return rule;
 }
 
 template <typename C>
-ClassSpec Trigger(const char* name, std::vector<FieldSpec> own = {}) {
-    std::vector<FieldSpec> fields = {
+ClassRule Trigger(const char* name, std::vector<FieldRule> own = {}) {
+    std::vector<FieldRule> fields = {
         Float("rotateAngle", &PullTrigger::rotateAngle),
         Positive("rotateEndSpeed", &PullTrigger::rotateEndSpeed),
     };
-    for (FieldSpec& field : own) {
+    for (FieldRule& field : own) {
         fields.push_back(std::move(field));
     }
-    ClassSpec spec = Class<C>(name, false, std::move(fields));
-    spec.handle = GunHandle::Trigger;
-    return spec;
+    ClassRule rule = Class<C>(name, false, std::move(fields));
+    rule.handle = GunHandle::Trigger;
+    return rule;
 }
 
 template <typename C>
-ClassSpec Lever(const char* name) {
-    ClassSpec spec = Class<C>(name, false,
+ClassRule Lever(const char* name) {
+    ClassRule rule = Class<C>(name, false,
                               {
                                   Float("rotateAngle", &SafetyLever::rotateAngle),
                                   Positive("rotateSpeed", &SafetyLever::rotateSpeed),
                               });
-    spec.handle = GunHandle::Selector;
-    return spec;
+    rule.handle = GunHandle::Selector;
+    return rule;
 }
 
-ClassSpec Belt() {
-    ClassSpec spec = Class<M2Magazine>(
+ClassRule Belt() {
+    ClassRule rule = Class<M2Magazine>(
         "M2Magazine", false,
         {
             TransformRef("container", &M2Magazine::container, true),
@@ -370,7 +370,7 @@ ClassSpec Belt() {
             Float("targetPosYBulletsContainer", &M2Magazine::targetPosYBulletsContainer),
             ComponentRef("reloadPart", &M2Magazine::reloadPart, true, "feed cover"),
         });
-    spec.check = [](const ClassCheck& check, TemplateReader& reader) {
+    rule.check = [](const ClassCheck& check, TemplateReader& reader) {
         constexpr float kLongestLoad = 2.5f;  // seconds a player waits for the belt at most
         const auto speed = check.values.find("reloadSpeed");
         if (speed != check.values.end() && speed->get<float>() > kLongestLoad) {
@@ -379,19 +379,19 @@ ClassSpec Belt() {
         }
         return true;
     };
-    spec.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) { As<M2Magazine>(c).bullet = cartridge; };
-    spec.handle = GunHandle::Magazine;
-    return spec;
+    rule.cartridge = [](engine::Component& c, const engine::Prefab* cartridge) { As<M2Magazine>(c).bullet = cartridge; };
+    rule.handle = GunHandle::Magazine;
+    return rule;
 }
 
-const std::map<std::string, ClassSpec, std::less<>>& Table() {
-    static const std::map<std::string, ClassSpec, std::less<>> table = [] {
-        std::map<std::string, ClassSpec, std::less<>> t;
-        const auto add = [&t](ClassSpec spec) {
-            std::string key = spec.name;
-            t.emplace(std::move(key), std::move(spec));
+const std::map<std::string, ClassRule, std::less<>>& Table() {
+    static const std::map<std::string, ClassRule, std::less<>> table = [] {
+        std::map<std::string, ClassRule, std::less<>> t;
+        const auto add = [&t](ClassRule rule) {
+            std::string key = rule.name;
+            t.emplace(std::move(key), std::move(rule));
         };
-        const auto automatic = [] { return std::vector<FieldSpec>{Fire("fireType", &AutomaticController::fireType)}; };
+        const auto automatic = [] { return std::vector<FieldRule>{Fire("fireType", &AutomaticController::fireType)}; };
         add(Controller<Ak47Controller>("Ak47Controller", automatic()));
         add(Controller<M4Controller>("M4Controller", automatic()));
         add(Controller<ScarlController>("ScarlController", automatic()));
@@ -414,7 +414,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
         add(ReloadPart<AWMReloadPart>("AWMReloadPart", true));
         add(ReloadPart<DEReloadPart>("DEReloadPart", false));
         add(ReloadPart<M9ReloadPart>("M9ReloadPart", false));
-        ClassSpec cover = Class<M2ReloadPart>("M2ReloadPart", false,
+        ClassRule cover = Class<M2ReloadPart>("M2ReloadPart", false,
                                               {
                                                   Float("targetAngle", &M2ReloadPart::targetAngle),
                                                   Positive("rotateSpeed", &M2ReloadPart::rotateSpeed),
@@ -424,7 +424,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
         add(Trigger<UziTrigger>("UziTrigger"));
         add(Trigger<M9Trigger>("M9Trigger"));
         add(Trigger<DETrigger>("DETrigger", {ComponentRef("backTrigger", &DETrigger::backTrigger, false, "DE hammer")}));
-        ClassSpec swing = Class<AWMTrigger>("AWMTrigger", false,
+        ClassRule swing = Class<AWMTrigger>("AWMTrigger", false,
                                             {
                                                 Float("rotateAngle", &AWMTrigger::rotateAngle),
                                                 Float("rotateSpeed", &AWMTrigger::rotateSpeed),
@@ -432,7 +432,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
         swing.handle = GunHandle::Trigger;
         add(std::move(swing));
         add(Class<DEBackTrigger>("DEBackTrigger", false, {Positive("duration", &DEBackTrigger::duration)}));
-        ClassSpec hammer = Class<AnacondaBackTrigger>("AnacondaBackTrigger", false,
+        ClassRule hammer = Class<AnacondaBackTrigger>("AnacondaBackTrigger", false,
                                                       {
                                                           Bool("isLock", &AnacondaBackTrigger::isLock),
                                                           Float("rotateAngle", &AnacondaBackTrigger::rotateAngle),
@@ -442,7 +442,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
         add(std::move(hammer));
         add(Lever<DELock>("DELock"));
         add(Lever<M9Lock>("M9Lock"));
-        ClassSpec cylinder = Class<AnacondaMagazine>(
+        ClassRule cylinder = Class<AnacondaMagazine>(
             "AnacondaMagazine", false,
             {
                 TransformRef("tfRotate", &AnacondaMagazine::tfRotate, true),
@@ -453,7 +453,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
             });
         cylinder.handle = GunHandle::Magazine;
         add(std::move(cylinder));
-        ClassSpec loader = Class<AnacondaBulletMag>(
+        ClassRule loader = Class<AnacondaBulletMag>(
             "AnacondaBulletMag", false,
             {
                 Float("targetPosX", &AnacondaBulletMag::targetPosX),
@@ -463,7 +463,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
             });
         loader.needsCollider = false;
         add(std::move(loader));
-        ClassSpec sliding = Class<UziLock>("UziLock", false,
+        ClassRule sliding = Class<UziLock>("UziLock", false,
                                            {
                                                TransformRef("tfSelector", &FireSelector::tfSelector, true),
                                                Float("offsetX", &UziLock::offsetX),
@@ -471,7 +471,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
                                            });
         sliding.handle = GunHandle::Selector;
         add(std::move(sliding));
-        ClassSpec rotating = Class<UmpLock>("UmpLock", false,
+        ClassRule rotating = Class<UmpLock>("UmpLock", false,
                                             {
                                                 TransformRef("tfSelector", &FireSelector::tfSelector, true),
                                                 Float("offsetZ", &UmpLock::offsetZ),
@@ -486,7 +486,7 @@ const std::map<std::string, ClassSpec, std::less<>>& Table() {
 
 }  // namespace
 
-const ClassSpec* GunClasses::Find(std::string_view name) {
+const ClassRule* GunClasses::Find(std::string_view name) {
     const auto& table = Table();
     const auto found = table.find(name);
     return found == table.end() ? nullptr : &found->second;
@@ -494,7 +494,7 @@ const ClassSpec* GunClasses::Find(std::string_view name) {
 
 std::vector<std::string> GunClasses::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, spec] : Table()) {
+    for (const auto& [name, rule] : Table()) {
         names.push_back(name);
     }
     return names;

@@ -39,7 +39,7 @@ public:
 // Sets one read value on a built component; `objects` are the built objects by index.
 using FieldApplier = std::function<void(engine::Component&, const std::vector<engine::SceneObject*>& objects)>;
 
-struct FieldSpec {
+struct FieldRule {
     std::string name;
     bool required = false;
     // Checks the value and makes its applier; false after a fault reported to the reader.
@@ -63,7 +63,7 @@ struct ClassCheck {
 // What a part is to the player, for the handling marks of the tutorial picture.
 enum class GunHandle { None, Magazine, Slide, Selector, Trigger };
 
-struct ClassSpec {
+struct ClassRule {
     std::string name;
     GunHandle handle = GunHandle::None;
     // The value naming where the part sits when in (a box magazine's "tfEndPos"); empty if none.
@@ -72,7 +72,7 @@ struct ClassSpec {
     bool needsCollider = true;  // a part the player touches (not a controller or a mere picture)
     std::function<engine::Component&(engine::SceneObject&)> add;
     std::function<std::unique_ptr<engine::Component>()> make;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldRule> fields;
     // Checks across fields; false after a fault reported to the reader.
     std::function<bool(const ClassCheck&, TemplateReader&)> check;
     // Gets the template's cartridge, for the parts that spawn cartridges.
@@ -82,6 +82,6 @@ struct ClassSpec {
 class GunClasses {
 public:
     // The class of that name, or null.
-    [[nodiscard]] static const ClassSpec* Find(std::string_view name);
+    [[nodiscard]] static const ClassRule* Find(std::string_view name);
     [[nodiscard]] static std::vector<std::string> Names();
 };

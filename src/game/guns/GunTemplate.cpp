@@ -425,7 +425,7 @@ public:
     }
 
     // The controller or part class named by "class", or null after a fault.
-    const ClassSpec* ReadClass(const OrderedJson& json, const std::string& path, bool controller) {
+    const ClassRule* ReadClass(const OrderedJson& json, const std::string& path, bool controller) {
         if (!json.is_object() || !json.contains("class")) {
             reader_.Fail(TemplateReader::Join(path, "class"), "missing");
             return nullptr;
@@ -434,17 +434,17 @@ public:
         if (!name) {
             return nullptr;
         }
-        const ClassSpec* spec = GunClasses::Find(*name);
-        if (spec == nullptr) {
+        const ClassRule* rule = GunClasses::Find(*name);
+        if (rule == nullptr) {
             reader_.Fail(TemplateReader::Join(path, "class"), "unknown class \"" + *name + "\"");
             return nullptr;
         }
-        if (spec->isController != controller) {
+        if (rule->isController != controller) {
             reader_.Fail(TemplateReader::Join(path, "class"),
                          "\"" + *name + (controller ? "\" is a part, not a controller" : "\" is a controller, not a part"));
             return nullptr;
         }
-        return spec;
+        return rule;
     }
 
     void AddPending(int node, const OrderedJson* json, std::string path) {
@@ -460,7 +460,7 @@ public:
                 if (member == "class") {
                     continue;
                 }
-                const FieldSpec* field = FindField(*node.cls, member);
+                const FieldRule* field = FindField(*node.cls, member);
                 if (field == nullptr) {
                     reader_.Fail(TemplateReader::Join(pending.path, member),
                                  "unknown member of " + node.cls->name);
@@ -475,7 +475,7 @@ public:
                     node.insertedMarker = FindObject(value.get<std::string>());
                 }
             }
-            for (const FieldSpec& field : node.cls->fields) {
+            for (const FieldRule& field : node.cls->fields) {
                 if (field.required && !values.contains(field.name)) {
                     reader_.Fail(TemplateReader::Join(pending.path, field.name), "missing");
                     return false;
@@ -504,8 +504,8 @@ private:
         std::string path;
     };
 
-    static const FieldSpec* FindField(const ClassSpec& spec, std::string_view name) {
-        for (const FieldSpec& field : spec.fields) {
+    static const FieldRule* FindField(const ClassRule& rule, std::string_view name) {
+        for (const FieldRule& field : rule.fields) {
             if (field.name == name) {
                 return &field;
             }

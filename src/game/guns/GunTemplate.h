@@ -55,7 +55,7 @@ public:
         int order = 0;  // drawing order among the gun's sprites
         bool flipX = false;
         std::optional<std::pair<engine::Vector3, engine::Vector3>> collider;  // centre and size, local
-        const ClassSpec* cls = nullptr;
+        const ClassRule* cls = nullptr;
         std::vector<FieldApplier> fields;
         int insertedMarker = -1;  // a box magazine's marker of the inserted position
         std::optional<ParticlePresets::Preset> particles;

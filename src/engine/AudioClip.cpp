@@ -38,21 +38,11 @@ AudioClip AudioClip::FromSamples(std::string name, std::vector<float> samples, i
     return clip;
 }
 
-bool AudioClip::SetSamples(std::vector<float> samples) const {
-    if (data_ == nullptr) {
-        return false;
-    }
-    const std::lock_guard lock(gHandOverMutex);
-    if (data_->ready.load(std::memory_order_relaxed)) {
-        return false;
-    }
-    samples.resize(static_cast<std::size_t>(data_->frames * data_->channels), 0.0f);
-    data_->samples = std::move(samples);
-    data_->ready.store(true, std::memory_order_release);
-    return true;
-}
+bool AudioClip::SetSamples(std::vector<float> samples) const { return HandOver(std::move(samples), false); }
 
-bool AudioClip::SetPackedSamples(std::vector<float> samples) const {
+bool AudioClip::SetPackedSamples(std::vector<float> samples) const { return HandOver(std::move(samples), true); }
+
+bool AudioClip::HandOver(std::vector<float> samples, bool pack) const {
     if (data_ == nullptr) {
         return false;
     }
@@ -61,12 +51,16 @@ bool AudioClip::SetPackedSamples(std::vector<float> samples) const {
         return false;
     }
     samples.resize(static_cast<std::size_t>(data_->frames * data_->channels), 0.0f);
-    std::vector<std::int16_t> packed(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-        packed[i] = static_cast<std::int16_t>(std::lround(s * kPackedScale));
+    if (pack) {
+        std::vector<std::int16_t> packed(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+            packed[i] = static_cast<std::int16_t>(std::lround(s * kPackedScale));
+        }
+        data_->packed = std::move(packed);
+    } else {
+        data_->samples = std::move(samples);
     }
-    data_->packed = std::move(packed);
     data_->ready.store(true, std::memory_order_release);
     return true;
 }

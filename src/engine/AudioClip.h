@@ -64,6 +64,7 @@ public:
 
 private:
     explicit AudioClip(std::shared_ptr<Data> data) : data_(std::move(data)) {}
+    bool HandOver(std::vector<float> samples, bool pack) const;
 
     std::shared_ptr<Data> data_;
 };

@@ -4,11 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iterator>
-#include <limits>
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "engine/Tessellator.h"
 #include "engine/VectorSprite.h"
@@ -600,22 +600,30 @@ SdlRenderer::StillView SdlRenderer::MakeStillView(const ProjectedSpriteDraw& dra
     view.colors = slotColors_;
     view.toClip = draw.toClip;
     view.viewport = draw.viewport;
-    spriteTriangles_.Clear();
-    engine::DrawSpriteProjected(spriteTriangles_, *draw.sprite, draw.toClip, draw.viewport, Color::White(),
-                                draw.palette);
-    if (spriteTriangles_.TriangleCount() == 0) {
-        return view;
-    }
-    // What of it the screen shows, with a pixel of clear border, in SDL's pixels (y down).
+    // What of it the screen shows, with a pixel of clear border, in SDL's pixels (y down): the
+    // sprite lies inside its bounds, and the bounds' corners lie in front of the eye (else the
+    // sprite would not have come whole).
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = minX;
     float maxY = maxX;
-    for (const DrawVertex& v : spriteTriangles_.Vertices()) {
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
+    const Rect bounds = draw.sprite->Bounds();
+    const Matrix4x4& m = draw.toClip;
+    for (const Vector2 corner :
+         {Vector2{bounds.x, bounds.y}, Vector2{bounds.x + bounds.width, bounds.y},
+          Vector2{bounds.x, bounds.y + bounds.height}, Vector2{bounds.x + bounds.width, bounds.y + bounds.height}}) {
+        const float w = m.At(3, 0) * corner.x + m.At(3, 1) * corner.y + m.At(3, 3);
+        if (!(w > 0.0f)) {
+            return view;
+        }
+        const float x = draw.viewport.x + ((m.At(0, 0) * corner.x + m.At(0, 1) * corner.y + m.At(0, 3)) / w + 1.0f) *
+                                              0.5f * draw.viewport.width;
+        const float y = draw.viewport.y + ((m.At(1, 0) * corner.x + m.At(1, 1) * corner.y + m.At(1, 3)) / w + 1.0f) *
+                                              0.5f * draw.viewport.height;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
     const Vector2 output = OutputSize();
     const float left = std::floor(std::max(minX, 0.0f)) - 1.0f;
@@ -628,17 +636,20 @@ SdlRenderer::StillView SdlRenderer::MakeStillView(const ProjectedSpriteDraw& dra
     const int width = static_cast<int>(right - left);
     const int height = static_cast<int>(bottom - top);
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // A sprite of few big shapes is filled faster than a picture of it is copied.
-    constexpr std::size_t kPixelsPerTriangle = 400;
-    if (pixels * 4 > kStillViewBytes / 2 || spriteTriangles_.TriangleCount() * kPixelsPerTriangle < pixels) {
+    if (pixels * 4 > kStillViewBytes / 2) {
         return view;
     }
-    // The same triangles moved by whole pixels onto the picture: shown where it was made, the
+    // The sprite's triangles moved by whole pixels onto the picture: shown where it was made, the
     // picture covers exactly the pixels they would.
     const Rect moved{draw.viewport.x - left, draw.viewport.y + (bottom - outputHeight), draw.viewport.width,
                      draw.viewport.height};
     spriteTriangles_.Clear();
     engine::DrawSpriteProjected(spriteTriangles_, *draw.sprite, draw.toClip, moved, Color::White(), draw.palette);
+    // A sprite of few big shapes is filled faster than a picture of it is copied.
+    constexpr std::size_t kPixelsPerTriangle = 400;
+    if (spriteTriangles_.TriangleCount() * kPixelsPerTriangle < pixels) {
+        return view;
+    }
     view.texture = TextureOf(spriteTriangles_, width, height);
     view.x = static_cast<int>(left);
     view.y = static_cast<int>(top);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "engine/DrawList.h"
 #include "engine/Tessellator.h"
 #include "engine/sdl/SdlBackend.h"
@@ -25,6 +26,8 @@
 using namespace engine;
 
 namespace {
+
+using benchsupport::Percentile;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -70,11 +73,6 @@ std::vector<SDL_Vertex> ToSdl(const DrawList& list) {
                        {0, 0}});
     }
     return out;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
 void BM_BusyFrameEngineVersusRawSdl(benchmark::State& state) {

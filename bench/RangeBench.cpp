@@ -8,16 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "app/LoadedContent.h"
-#include "engine/DataFolder.h"
-#include "engine/FileWriter.h"
+#include "BenchHome.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
@@ -34,69 +31,25 @@
 #include "game/modes/range/PlayerShootingRangeController.h"
 #include "game/modes/range/ScreenShootingRangeGameplay.h"
 #include "game/modes/range/ShootingRangeMode.h"
-#include "game/scenes/HomeScene.h"
-#include "platform/DependencyCheck.h"
-#include "platform/Services.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using benchsupport::Percentile;
+
 using Clock = std::chrono::steady_clock;
-
-fs::path ContentFolder() { return fs::path(__FILE__).parent_path().parent_path() / "content"; }
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-class ReadyDependencies final : public platform::DependencyCheck {
-public:
-    void CheckAndFixDependencies(Callback onDone) override {
-        if (onDone) {
-            onDone(platform::DependencyStatus::Available);
-        }
-    }
-    void PrepareDefaultApp() override {}
-};
 
 // The Home scene on the virtual clock with a range level of `model` running at 10 m, bullets for
 // ever, ten holes on the board and the sway under way.
-struct RangeLevel {
-    ReadyDependencies dependencies;
-    platform::Services::Scoped<platform::DependencyCheck> useDependencies{dependencies};
-    std::unique_ptr<app::LoadedContent> content;
-    fs::path folder = fs::temp_directory_path() / "armory-bench-range";
-    engine::FileWriter writer;
-    std::optional<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
+struct RangeLevel : benchsupport::BenchHome {
     PlayerShootingRangeController* shooter = nullptr;
     engine::Vector2 fireButton;
 
-    RangeLevel(GunType model, engine::Vector2 screenSize) {
-        std::string error;
-        content = app::LoadedContent::Load(ContentFolder(), error, false);
-        if (!content) {
+    RangeLevel(GunType model, engine::Vector2 screenSize)
+        : BenchHome("armory-bench-range", false, screenSize,
+                    [](engine::PreferenceStore& store) { store.SetInt(ProgressKeys::kFirstMaster, 1); }) {
+        if (!rt) {
             return;
         }
-        fs::remove_all(folder);
-        (void)engine::PrepareDataFolder(folder);
-        prefs = std::move(engine::PreferenceStore::Open(folder, writer).store);
-        if (!prefs) {
-            return;
-        }
-        prefs->SetInt(ProgressKeys::kFirstMaster, 1);
-        engine::Runtime::Options options;
-        options.screenSize = screenSize;
-        rt = std::make_unique<engine::Runtime>(options);
-        rt->SetPrefs(&*prefs);
-        GameContent* game = content->game.get();
-        rt->RegisterScene("Home", [game](engine::Scene& scene) {
-            BuildSurvivingManagers(scene, *game);
-            BuildHomeScene(scene, *game);
-        });
-        rt->LoadScene("Home");
-        rt->RunFrames(2);
         const ShootingRangeContent* level = content->catalogue->ShootingRange().GetData(model);
         if (level == nullptr || level->gunPrefab.simulator == nullptr) {
             return;
@@ -119,14 +72,6 @@ struct RangeLevel {
             ui.ReferenceRectOf(UIManager::Instance()->GetScreen<ScreenShootingRangeGameplay>()->btnFire->object())
                 .Center());
     }
-    ~RangeLevel() {
-        rt.reset();
-        prefs.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    RangeLevel(const RangeLevel&) = delete;
-    RangeLevel& operator=(const RangeLevel&) = delete;
 
     // A finger circling over the range while another holds fire is more than one pointer; the
     // aiming finger is the primary one, and the fire button is held by its own press each frame.

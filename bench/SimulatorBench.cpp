@@ -9,18 +9,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchHome.h"
 #include "app/GunDrill.h"
-#include "app/LoadedContent.h"
 #include "engine/AudioMixer.h"
-#include "engine/DataFolder.h"
-#include "engine/FileWriter.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
@@ -33,73 +30,24 @@
 #include "game/guns/controllers/AutomaticController.h"
 #include "game/modes/simulator/ScreenNormalModeSimulator.h"
 #include "game/modes/simulator/SimulatorMode.h"
-#include "game/scenes/HomeScene.h"
-#include "platform/DependencyCheck.h"
-#include "platform/Services.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using benchsupport::Percentile;
+
 using Clock = std::chrono::steady_clock;
 
-fs::path ContentFolder() { return fs::path(__FILE__).parent_path().parent_path() / "content"; }
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-// The services' start-up answers at once, as the desktop's does, so its polling is over
-// before anything is measured.
-class ReadyDependencies final : public platform::DependencyCheck {
-public:
-    void CheckAndFixDependencies(Callback onDone) override {
-        if (onDone) {
-            onDone(platform::DependencyStatus::Available);
-        }
-    }
-    void PrepareDefaultApp() override {}
-};
-
 // The Home scene on the virtual clock with a gun loaded, chambered and ready to fire.
-struct FiringSimulator {
-    ReadyDependencies dependencies;
-    platform::Services::Scoped<platform::DependencyCheck> useDependencies{dependencies};
-    std::unique_ptr<app::LoadedContent> content;
-    fs::path folder = fs::temp_directory_path() / "armory-bench-simulator";
-    engine::FileWriter writer;
-    std::optional<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
+struct FiringSimulator : benchsupport::BenchHome {
     GunBase* gun = nullptr;
     engine::Vector2 fireButton;
 
-    explicit FiringSimulator(bool sounds, GunType model = GunType::AK47, engine::Vector2 screenSize = {1920, 1080}) {
-        std::string error;
-        content = app::LoadedContent::Load(ContentFolder(), error, sounds);
-        if (!content) {
+    explicit FiringSimulator(bool sounds, GunType model = GunType::AK47, engine::Vector2 screenSize = {1920, 1080})
+        : BenchHome("armory-bench-simulator", sounds, screenSize,
+                    [](engine::PreferenceStore& store) { store.SetInt(ProgressKeys::kTutorialSimulator, 1); }) {
+        if (!rt) {
             return;
         }
-        if (sounds) {
-            (void)content->clips.WaitAllReady(120.0);
-        }
-        fs::remove_all(folder);
-        (void)engine::PrepareDataFolder(folder);
-        prefs = std::move(engine::PreferenceStore::Open(folder, writer).store);
-        if (!prefs) {
-            return;
-        }
-        prefs->SetInt(ProgressKeys::kTutorialSimulator, 1);
-        engine::Runtime::Options options;
-        options.screenSize = screenSize;
-        rt = std::make_unique<engine::Runtime>(options);
-        rt->SetPrefs(&*prefs);
-        GameContent* game = content->game.get();
-        rt->RegisterScene("Home", [game](engine::Scene& scene) {
-            BuildSurvivingManagers(scene, *game);
-            BuildHomeScene(scene, *game);
-        });
-        rt->LoadScene("Home");
-        rt->RunFrames(2);
         SimulatorMode& mode = *GameManager::Instance()->simulator;
         const GunData* data = content->catalogue->Guns().GetData(model);
         if (data == nullptr || data->gunPrefab.simulator == nullptr) {
@@ -112,14 +60,6 @@ struct FiringSimulator {
         ScreenNormalModeSimulator& screen = *UIManager::Instance()->GetScreen<ScreenNormalModeSimulator>();
         fireButton = rt->ui().Space().ReferenceToScreen(rt->ui().ReferenceRectOf(screen.btnShoot->object()).Center());
     }
-    ~FiringSimulator() {
-        rt.reset();
-        prefs.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    FiringSimulator(const FiringSimulator&) = delete;
-    FiringSimulator& operator=(const FiringSimulator&) = delete;
 
     // Holds the fire button down from now on (a handgun: presses it every sixth frame), with
     // bullets for ever.

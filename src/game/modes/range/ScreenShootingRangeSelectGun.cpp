@@ -12,7 +12,6 @@
 #include "game/core/ScreenMenu.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiHelper.h"
-#include "game/framework/FrameWorkUtility.h"
 #include "game/modes/range/ScreenShootingRangeSelectLevel.h"
 #include "game/modes/simulator/PopupUnlockGun.h"
 
@@ -74,22 +73,7 @@ void ScreenShootingRangeSelectGun::OnShow() {
     OfferLockedGun();
 }
 
-void ScreenShootingRangeSelectGun::OfferLockedGun() {
-    UIManager* ui = UIManager::Instance();
-    GunAsset* guns = UiHelper::Guns();
-    if (ui == nullptr || guns == nullptr || !ui->canShowAd) {
-        return;
-    }
-    // The catalogue's locked guns, as the normal mode's list offers them.
-    const std::optional<GunData*> pick = FrameWorkUtility::PickRandom(guns->GetListDataLock());
-    if (!pick || *pick == nullptr) {
-        return;
-    }
-    if (PopupUnlockGun* popup = ui->GetPopup<PopupUnlockGun>()) {
-        popup->SetData(**pick).OnShow();
-    }
-    ui->UpdateTargetTime();
-}
+void ScreenShootingRangeSelectGun::OfferLockedGun() { PopupUnlockGun::OfferLockedGun(); }
 
 void ScreenShootingRangeSelectGun::OnHide() {
     ScreenBase::OnHide();

@@ -6,8 +6,10 @@
 #include "engine/Tween.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/DataUser.h"
+#include "game/core/GunAsset.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiHelper.h"
+#include "game/framework/FrameWorkUtility.h"
 #include "game/modes/simulator/ScreenNormalModeSelectGun.h"
 
 namespace {
@@ -88,4 +90,20 @@ void PopupUnlockGun::OnClickedWatchAds() {
             }
         },
         "unlock_gun");
+}
+
+void PopupUnlockGun::OfferLockedGun() {
+    UIManager* ui = UIManager::Instance();
+    GunAsset* guns = UiHelper::Guns();
+    if (ui == nullptr || guns == nullptr || !ui->canShowAd) {
+        return;
+    }
+    const std::optional<GunData*> pick = FrameWorkUtility::PickRandom(guns->GetListDataLock());
+    if (!pick || *pick == nullptr) {
+        return;
+    }
+    if (PopupUnlockGun* popup = ui->GetPopup<PopupUnlockGun>()) {
+        popup->SetData(**pick).OnShow();
+    }
+    ui->UpdateTargetTime();
 }

@@ -29,6 +29,11 @@ public:
     void OnShow() override;
     // Puts the gun into the popup with the offer panel up. Returns the popup.
     PopupUnlockGun& SetData(const GunData& data);
+    // The offer nobody asked for, made by both gun lists when the UI manager's timer allows an ad:
+    // a random gun of the catalogue's locked ones (not the profile's: a gun the player has
+    // unlocked may still be offered, and watching then changes only the panels), and the timer
+    // started again.
+    static void OfferLockedGun();
 
 private:
     void OnClickedWatchAds();

@@ -16,7 +16,6 @@
 #include "game/core/ScreenMenu.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiHelper.h"
-#include "game/framework/FrameWorkUtility.h"
 #include "game/framework/PoolManager.h"
 #include "game/framework/SceneObjectExtension.h"
 #include "game/modes/simulator/PopupUnlockGun.h"
@@ -118,23 +117,7 @@ bool ScreenNormalModeSelectGun::OfferRating() {
     return true;
 }
 
-void ScreenNormalModeSelectGun::OfferLockedGun() {
-    UIManager* ui = UIManager::Instance();
-    GunAsset* guns = UiHelper::Guns();
-    if (ui == nullptr || guns == nullptr || !ui->canShowAd) {
-        return;
-    }
-    // The catalogue's locked guns, not the profile's: a gun the player has unlocked may still be
-    // offered, and watching then changes only the panels.
-    const std::optional<GunData*> pick = FrameWorkUtility::PickRandom(guns->GetListDataLock());
-    if (!pick || *pick == nullptr) {
-        return;
-    }
-    if (PopupUnlockGun* popup = ui->GetPopup<PopupUnlockGun>()) {
-        popup->SetData(**pick).OnShow();
-    }
-    ui->UpdateTargetTime();
-}
+void ScreenNormalModeSelectGun::OfferLockedGun() { PopupUnlockGun::OfferLockedGun(); }
 
 void ScreenNormalModeSelectGun::OnHide() {
     ScreenBase::OnHide();
